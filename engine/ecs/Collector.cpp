@@ -1,0 +1,81 @@
+#include "engine/ecs/Collector.h"
+
+#include "engine/ecs/EcsError.h"
+#include "engine/ecs/Entity.h"
+
+namespace Brindlewood::Engine {
+
+Collector::Collector(Group& group, GroupEvent event) : _groups{&group}, _events{event} {
+    Activate();
+}
+
+Collector::Collector(std::span<Group* const> groups, std::span<const GroupEvent> events)
+    : _groups(groups.begin(), groups.end()), _events(events.begin(), events.end()) {
+    if (_groups.size() != _events.size()) {
+        throw EcsError("Cannot make a collector of " + std::to_string(_groups.size()) +
+                           " groups with " + std::to_string(_events.size()) + " events.",
+                       "Give one event per group.");
+    }
+    Activate();
+}
+
+Collector::~Collector() { Deactivate(); }
+
+void Collector::Activate() {
+    if (_active) {
+        return;
+    }
+    for (Group* g : _groups) {
+        g->AddObserver(this);
+    }
+    _active = true;
+}
+
+void Collector::Deactivate() {
+    if (!_active) {
+        return;
+    }
+    for (Group* g : _groups) {
+        g->RemoveObserver(this);
+    }
+    _active = false;
+    ClearCollectedEntities();
+}
+
+void Collector::ClearCollectedEntities() {
+    for (Entity* e : _collected.items()) {
+        e->Release(this);
+    }
+    _collected.Clear();
+}
+
+GroupEvent Collector::EventFor(const Group& group) const {
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        if (_groups[i] == &group) {
+            return _events[i];
+        }
+    }
+    return GroupEvent::Added;
+}
+
+void Collector::Collect(Entity* entity) {
+    if (_collected.Add(entity)) {
+        entity->Retain(this);
+    }
+}
+
+void Collector::OnEntityAdded(Group& group, Entity* entity, int, IComponent*) {
+    GroupEvent e = _groups.size() == 1 ? _events[0] : EventFor(group);
+    if (e == GroupEvent::Added || e == GroupEvent::AddedOrRemoved) {
+        Collect(entity);
+    }
+}
+
+void Collector::OnEntityRemoved(Group& group, Entity* entity, int, IComponent*) {
+    GroupEvent e = _groups.size() == 1 ? _events[0] : EventFor(group);
+    if (e == GroupEvent::Removed || e == GroupEvent::AddedOrRemoved) {
+        Collect(entity);
+    }
+}
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/ecs/EntitySet.h"
+#include "engine/ecs/Group.h"
+
+namespace Brindlewood::Engine {
+
+class Context;
+
+enum class GroupEvent { Added, Removed, AddedOrRemoved };
+
+// What a reactive system reacts to: a matcher of its context and the event that collects.
+struct TriggerOnEvent {
+    Matcher matcher;
+    GroupEvent event = GroupEvent::Added;
+};
+
+// Collects the entities that a group reports as added (joined, or a watched component was
+// replaced) or removed (left, or replaced: a replace begins with a removal). Each entity is
+// held once, retained, in the order first collected, until the collector is cleared.
+class Collector final : public IGroupObserver {
+public:
+    Collector(Group& group, GroupEvent event);
+    Collector(std::span<Group* const> groups, std::span<const GroupEvent> events);
+    ~Collector() override;
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+
+    // Active from creation. Deactivating also clears what was collected.
+    void Activate();
+    void Deactivate();
+    bool isActive() const { return _active; }
+
+    std::span<Entity* const> collectedEntities() const { return _collected.items(); }
+    int count() const { return _collected.size(); }
+    void ClearCollectedEntities();
+
+    void OnEntityAdded(Group& group, Entity* entity, int index, IComponent* component) override;
+    void OnEntityRemoved(Group& group, Entity* entity, int index, IComponent* component) override;
+    void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
+
+private:
+    void Collect(Entity* entity);
+    GroupEvent EventFor(const Group& group) const;
+
+    std::vector<Group*> _groups;
+    std::vector<GroupEvent> _events;
+    EntitySet _collected;
+    bool _active = false;
+};
+
+}  // namespace Brindlewood::Engine

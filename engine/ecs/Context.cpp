@@ -1,0 +1,175 @@
+#include "engine/ecs/Context.h"
+
+#include "engine/ecs/EcsError.h"
+#include "engine/ecs/Entity.h"
+
+namespace Brindlewood::Engine {
+
+Context::Context(int totalComponents, int startCreationIndex, ContextInfo contextInfo,
+                 RetainTrackerFactory retainTrackerFactory, EntityFactory entityFactory)
+    : _totalComponents(totalComponents),
+      _startCreationIndex(startCreationIndex),
+      _creationIndex(startCreationIndex),
+      _info(std::move(contextInfo)),
+      _retainTrackerFactory(retainTrackerFactory ? retainTrackerFactory : &MakeSafeRetainTracker),
+      _entityFactory(entityFactory),
+      _componentPools(static_cast<size_t>(totalComponents)),
+      _groupsForIndex(static_cast<size_t>(totalComponents)) {
+    if (static_cast<int>(_info.componentNames.size()) != totalComponents) {
+        throw EcsError("Context " + _info.name + " was given " +
+                           std::to_string(_info.componentNames.size()) + " component names for " +
+                           std::to_string(totalComponents) + " components.",
+                       "The context's lookup table and its component count must agree.");
+    }
+}
+
+void Context::FreeComponent(IComponent* component) {
+    if (component != nullptr && !component->IsSharedInstance()) {
+        delete component;
+    }
+}
+
+Context::~Context() {
+    // Collectors and links may still name entities; nothing is reported any more.
+    for (Entity* e : _objects) {
+        for (IComponent*& c : e->_components) {
+            FreeComponent(c);
+            c = nullptr;
+        }
+    }
+    ClearComponentPools();
+    for (Entity* e : _objects) {
+        delete e;
+    }
+}
+
+Entity* Context::CreateEntity() {
+    Entity* e;
+    if (!_reusable.empty()) {
+        e = _reusable.back();
+        _reusable.pop_back();
+        e->Reactivate(_creationIndex++);
+    } else {
+        e = _entityFactory();
+        e->Initialize(this, _creationIndex++, static_cast<int>(_objects.size()),
+                      _retainTrackerFactory());
+        _objects.push_back(e);
+    }
+    _alive.Add(e);
+    _snapshot.Invalidate();
+    e->Retain(this);
+    return e;
+}
+
+void Context::DestroyEntity(Entity* entity) {
+    _alive.Remove(entity);
+    _snapshot.Invalidate();
+    entity->RemoveAllComponents();
+    entity->_enabled = false;
+    if (entity->retainCount() == 1) {
+        entity->Release(this);
+    } else {
+        _retained.Add(entity);
+        entity->Release(this);
+    }
+}
+
+void Context::OnEntityReleased(Entity* entity) {
+    _retained.Remove(entity);
+    entity->_tracker->Reset();
+    _reusable.push_back(entity);
+}
+
+void Context::DestroyAllEntities() {
+    auto snapshot = GetEntities();
+    for (Entity* e : snapshot) {
+        e->Destroy();
+    }
+}
+
+void Context::GetEntities(std::vector<Entity*>& buffer) const {
+    buffer.clear();
+    auto items = _alive.items();
+    buffer.insert(buffer.end(), items.begin(), items.end());
+}
+
+Group& Context::GetGroup(const Matcher& matcher) {
+    auto it = _groups.find(matcher);
+    if (it != _groups.end()) {
+        return *it->second;
+    }
+    auto group = std::make_unique<Group>(matcher, _info.name);
+    Group& g = *group;
+    for (Entity* e : _alive.items()) {
+        g.HandleEntitySilently(e);
+    }
+    for (int index : matcher.indices()) {
+        if (static_cast<unsigned>(index) >= _groupsForIndex.size()) {
+            throw EcsError("Cannot make group " + matcher.ToString() + " in context " + _info.name +
+                               ": component index " + std::to_string(index) + " is out of range.",
+                           "Use the component constants of the context's lookup table.");
+        }
+        _groupsForIndex[static_cast<size_t>(index)].push_back(&g);
+    }
+    _groups.emplace(matcher, std::move(group));
+    return g;
+}
+
+void Context::ClearComponentPools() {
+    for (auto& pool : _componentPools) {
+        for (IComponent* c : pool) {
+            FreeComponent(c);
+        }
+        pool.clear();
+    }
+}
+
+void Context::Reset() {
+    DestroyAllEntities();
+    _creationIndex = _startCreationIndex;
+}
+
+void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component) {
+    auto& groups = _groupsForIndex[static_cast<size_t>(index)];
+    if (groups.empty()) {
+        return;
+    }
+    if (_dispatchDepth > 0) {
+        throw EcsError("Cannot change " + entity->ToString() + " of context " + _info.name +
+                           " while a group event is being delivered.",
+                       "Group observers must not change entities.");
+    }
+    // Every group is brought up to date before any observer hears of it.
+    for (Group* g : groups) {
+        g->pendingChange = g->HandleEntity(entity);
+    }
+    ++_dispatchDepth;
+    try {
+        for (Group* g : groups) {
+            Group::Change change = g->pendingChange;
+            g->pendingChange = Group::Change::None;
+            g->Dispatch(change, entity, index, component);
+        }
+    } catch (...) {
+        --_dispatchDepth;
+        throw;
+    }
+    --_dispatchDepth;
+}
+
+void Context::OnComponentAdded(Entity* entity, int index, IComponent* component) {
+    UpdateGroupsAddedOrRemoved(entity, index, component);
+}
+
+void Context::OnComponentRemoved(Entity* entity, int index, IComponent* component) {
+    UpdateGroupsAddedOrRemoved(entity, index, component);
+}
+
+void Context::OnComponentReplaced(Entity* entity, int index, IComponent* previous,
+                                  IComponent* current) {
+    for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
+        g->UpdateEntity(entity, index, previous, current);
+    }
+}
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ecs/Component.h"
+#include "engine/ecs/RetainTracker.h"
+
+namespace Brindlewood::Engine {
+
+class Context;
+
+// An entity: a slot per component index of its context. Entities are made, recycled and owned
+// by their context; callers hold plain pointers. Every add, replace and remove is reported to
+// the context at once, which keeps its groups up to date. Misuse throws EcsError.
+class Entity {
+public:
+    virtual ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    int creationIndex() const { return _creationIndex; }
+    bool isEnabled() const { return _enabled; }
+    // Index of this entity object in its context's storage; stable across recycling.
+    int slot() const { return _slot; }
+    Context& context() const { return *_context; }
+    int totalComponents() const { return static_cast<int>(_components.size()); }
+    int componentCount() const { return _componentCount; }
+
+    void AddComponent(int index, IComponent* component);
+    void RemoveComponent(int index);
+    // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
+    void ReplaceComponent(int index, IComponent* component);
+    IComponent* GetComponent(int index) const;
+    bool HasComponent(int index) const {
+        return static_cast<unsigned>(index) < _components.size() && _components[index] != nullptr;
+    }
+    bool HasComponents(std::span<const int> indices) const;
+    bool HasAnyComponent(std::span<const int> indices) const;
+    std::vector<int> GetComponentIndices() const;
+    void RemoveAllComponents();
+
+    // Removes every component (the entity leaves its groups), disables the entity and gives up
+    // the context's hold on it. It is recycled once no owner retains it any more.
+    void Destroy();
+
+    // A component instance for index: a recycled one if the context has one, else a new T.
+    template <class T>
+    T* CreateComponent(int index) {
+        auto& pool = GetComponentPool(index);
+        if (!pool.empty()) {
+            IComponent* c = pool.back();
+            pool.pop_back();
+            return static_cast<T*>(c);
+        }
+        return new T();
+    }
+    // For flags: a recycled instance if there is one, else the type's shared instance.
+    template <class T>
+    T* CreateFlagComponent(int index, T* sharedInstance) {
+        auto& pool = GetComponentPool(index);
+        if (!pool.empty()) {
+            IComponent* c = pool.back();
+            pool.pop_back();
+            return static_cast<T*>(c);
+        }
+        return sharedInstance;
+    }
+    std::vector<IComponent*>& GetComponentPool(int index) const;
+
+    void Retain(const void* owner);
+    void Release(const void* owner);
+    int retainCount() const { return _tracker->retainCount(); }
+    bool IsRetainedBy(const void* owner) const { return _tracker->IsRetainedBy(owner); }
+
+    // "Entity_<creation index>(<component names>)".
+    std::string ToString() const;
+    std::string_view ComponentName(int index) const;
+    const std::string& contextName() const;
+
+protected:
+    Entity() = default;
+
+private:
+    friend class Context;
+
+    void Initialize(Context* context, int creationIndex, int slot,
+                    std::unique_ptr<IRetainTracker> tracker);
+    void Reactivate(int creationIndex);
+    void ReplaceInternal(int index, IComponent* replacement);
+    void CheckIndex(int index, const char* action) const;
+    [[noreturn]] void ThrowNotEnabled(const char* action, int index) const;
+    void Recycle(IComponent* component);
+
+    Context* _context = nullptr;
+    int _creationIndex = 0;
+    int _slot = 0;
+    bool _enabled = false;
+    int _componentCount = 0;
+    std::vector<IComponent*> _components;
+    std::unique_ptr<IRetainTracker> _tracker;
+};
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace Brindlewood::Engine {
+
+class Entity;
+
+// An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
+// entities' storage slots. Members are listed in the order they were added until one is
+// removed (the last member then takes the removed member's place). Slot tables grow only when
+// the context makes new entity objects, so recycled entities never allocate here.
+class EntitySet {
+public:
+    bool Contains(const Entity* entity) const;
+    bool Add(Entity* entity);
+    bool Remove(Entity* entity);
+    void Clear();
+
+    std::span<Entity* const> items() const { return _items; }
+    int size() const { return static_cast<int>(_items.size()); }
+    bool empty() const { return _items.empty(); }
+
+private:
+    std::vector<Entity*> _items;
+    std::vector<int> _positionBySlot;
+};
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/ecs/EntitySet.h"
+#include "engine/ecs/EntitySnapshot.h"
+#include "engine/ecs/Matcher.h"
+
+namespace Brindlewood::Engine {
+
+class Entity;
+class Group;
+struct IComponent;
+
+// Hears a group's membership events. Observers must not change entities while they are told.
+class IGroupObserver {
+public:
+    virtual ~IGroupObserver() = default;
+    virtual void OnEntityAdded(Group& group, Entity* entity, int index, IComponent* component) = 0;
+    virtual void OnEntityRemoved(Group& group, Entity* entity, int index,
+                                 IComponent* component) = 0;
+    virtual void OnEntityUpdated(Group& group, Entity* entity, int index, IComponent* previous,
+                                 IComponent* current) = 0;
+};
+
+// The entities of one context that match a matcher, kept up to date on every add, replace
+// and remove. A replace of a watched component on a member is reported as removed, then added,
+// then updated.
+class Group {
+public:
+    Group(const Matcher& matcher, const std::string& contextName);
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    const Matcher& matcher() const { return _matcher; }
+    int count() const { return _entities.size(); }
+    bool ContainsEntity(const Entity* entity) const { return _entities.Contains(entity); }
+
+    // A snapshot: safe to walk while entities change.
+    EntitySnapshot GetEntities() { return _snapshot.Get(_entities.items()); }
+    // Fills buffer with the current members (cleared first).
+    void GetEntities(std::vector<Entity*>& buffer) const;
+    // The one member, nullptr when empty; throws EcsError when it holds more than one.
+    Entity* GetSingleEntity() const;
+
+    // The live members, for walks during which no member joins or leaves.
+    std::span<Entity* const> members() const { return _entities.items(); }
+
+    void AddObserver(IGroupObserver* observer);
+    void RemoveObserver(IGroupObserver* observer);
+
+    std::string ToString() const;
+
+    // Framework side, called by the context.
+    enum class Change { None, Added, Removed };
+    Change HandleEntity(Entity* entity);
+    void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
+    void Dispatch(Change change, Entity* entity, int index, IComponent* component);
+    void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current);
+
+    Change pendingChange = Change::None;
+
+private:
+    Matcher _matcher;
+    const std::string& _contextName;
+    EntitySet _entities;
+    SnapshotCache _snapshot;
+    std::vector<IGroupObserver*> _observers;
+};
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brindlewood::Engine {
+
+class Entity;
+
+// Which entities a group holds: all of some component indices, any of others, none of a third
+// set. Matchers are values; equal matchers give the same group of a context.
+class Matcher {
+public:
+    Matcher() = default;
+
+    static Matcher AllOf(std::initializer_list<int> indices);
+    static Matcher AllOf(std::span<const int> indices);
+    static Matcher AllOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers);
+    static Matcher AnyOf(std::initializer_list<int> indices);
+    static Matcher AnyOf(std::span<const int> indices);
+    static Matcher AnyOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers);
+
+    // A copy that also excludes entities holding any of these.
+    Matcher NoneOf(std::initializer_list<int> indices) const;
+    Matcher NoneOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers) const;
+
+    bool Matches(const Entity& entity) const;
+
+    const std::vector<int>& allOfIndices() const { return _allOf; }
+    const std::vector<int>& anyOfIndices() const { return _anyOf; }
+    const std::vector<int>& noneOfIndices() const { return _noneOf; }
+    // Every index the matcher looks at, sorted, without duplicates.
+    const std::vector<int>& indices() const { return _indices; }
+
+    // Names used by ToString; the access layer hands over its context's component names.
+    void SetComponentNames(std::span<const std::string_view> names) { _names = names; }
+    std::span<const std::string_view> componentNames() const { return _names; }
+
+    std::string ToString() const;
+    size_t Hash() const { return _hash; }
+    bool operator==(const Matcher& other) const;
+
+private:
+    void Finish();
+
+    std::vector<int> _allOf;
+    std::vector<int> _anyOf;
+    std::vector<int> _noneOf;
+    std::vector<int> _indices;
+    std::span<const std::string_view> _names;
+    size_t _hash = 0;
+};
+
+struct MatcherHash {
+    size_t operator()(const Matcher& m) const { return m.Hash(); }
+};
+
+}  // namespace Brindlewood::Engine

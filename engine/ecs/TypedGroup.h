@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/ecs/EntitySnapshot.h"
+#include "engine/ecs/Group.h"
+
+namespace Brindlewood::Engine {
+
+// A group seen through its context's entity type. Cheap to copy; systems keep one per group.
+template <class TEntity>
+class TypedGroup {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(Entity* const* p) : _p(p) {}
+        TEntity* operator*() const { return static_cast<TEntity*>(*_p); }
+        Iterator& operator++() {
+            ++_p;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return _p == o._p; }
+
+    private:
+        Entity* const* _p;
+    };
+
+    TypedGroup() = default;
+    explicit TypedGroup(Group& group) : _group(&group) {}
+
+    Group& group() const { return *_group; }
+    int count() const { return _group->count(); }
+    bool ContainsEntity(const TEntity* entity) const { return _group->ContainsEntity(entity); }
+
+    // A snapshot, safe to walk while entities change.
+    EntitySnapshotOf<TEntity> GetEntities() const {
+        return _group->GetEntities().template As<TEntity>();
+    }
+    void GetEntities(std::vector<TEntity*>& buffer) const {
+        buffer.clear();
+        for (Entity* e : _group->members()) {
+            buffer.push_back(static_cast<TEntity*>(e));
+        }
+    }
+    TEntity* GetSingleEntity() const { return static_cast<TEntity*>(_group->GetSingleEntity()); }
+
+    // Walks the live members: no member may join or leave during the walk.
+    Iterator begin() const { return Iterator(_group->members().data()); }
+    Iterator end() const {
+        auto m = _group->members();
+        return Iterator(m.data() + m.size());
+    }
+
+private:
+    Group* _group = nullptr;
+};
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,245 @@
+#include "Catalog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace ecsgen {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, int line, const std::string& message) {
+    throw std::runtime_error(path + ":" + std::to_string(line) + ": " + message);
+}
+
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::istringstream in(line);
+    std::string t;
+    while (in >> t) {
+        tokens.push_back(t);
+    }
+    return tokens;
+}
+
+std::vector<std::string> SplitComma(const std::string& s) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (c == ',') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+const std::set<std::string> kContexts = {"Action", "Command", "Game", "Input", "Meta", "Signal"};
+
+}  // namespace
+
+Catalog ParseCatalog(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error(path + ": cannot open the component catalogue");
+    }
+    Catalog catalog;
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        auto hash = raw.find('#');
+        std::string line = hash == std::string::npos ? raw : raw.substr(0, hash);
+        auto tokens = Tokens(line);
+        if (tokens.empty()) {
+            continue;
+        }
+        if (tokens[0] == "context") {
+            if (tokens.size() != 2 || !kContexts.count(tokens[1])) {
+                Fail(path, lineNo, "expected 'context <Action|Command|Game|Input|Meta|Signal>'");
+            }
+            for (const auto& c : catalog.contexts) {
+                if (c.name == tokens[1]) {
+                    Fail(path, lineNo, "context " + tokens[1] + " is declared twice");
+                }
+            }
+            catalog.contexts.push_back({tokens[1], {}});
+            continue;
+        }
+        if (catalog.contexts.empty()) {
+            Fail(path, lineNo, "a component before the first 'context' line");
+        }
+        auto& context = catalog.contexts.back();
+        if (tokens.size() < 3) {
+            Fail(path, lineNo, "expected '<index> <Component> <kind> ...'");
+        }
+        Component c;
+        c.line = lineNo;
+        try {
+            size_t used = 0;
+            c.index = std::stoi(tokens[0], &used);
+            if (used != tokens[0].size()) {
+                throw std::invalid_argument("index");
+            }
+        } catch (const std::exception&) {
+            Fail(path, lineNo, "'" + tokens[0] + "' is not a component index");
+        }
+        if (c.index != static_cast<int>(context.components.size())) {
+            Fail(path, lineNo,
+                 "index " + tokens[0] + " out of order: expected " +
+                     std::to_string(context.components.size()));
+        }
+        c.name = tokens[1];
+        if (c.name.empty() || !std::isupper(static_cast<unsigned char>(c.name[0]))) {
+            Fail(path, lineNo, "component names start with a capital letter");
+        }
+        for (const auto& other : context.components) {
+            if (other.name == c.name) {
+                Fail(path, lineNo, c.name + " is already component " + std::to_string(other.index));
+            }
+        }
+        const std::string& kind = tokens[2];
+        if (kind == "value") {
+            c.kind = Kind::Value;
+        } else if (kind == "flag") {
+            c.kind = Kind::Flag;
+        } else if (kind == "listener") {
+            c.kind = Kind::Listener;
+        } else if (kind == "config") {
+            c.kind = Kind::Config;
+        } else {
+            Fail(path, lineNo, "unknown kind '" + kind + "' (value, flag, listener, config)");
+        }
+        for (size_t i = 3; i < tokens.size(); ++i) {
+            const std::string& t = tokens[i];
+            if (t == "unique") {
+                c.unique = true;
+            } else if (t.rfind("listeners=", 0) == 0) {
+                for (const auto& l : SplitComma(t.substr(10))) {
+                    if (l == "any") {
+                        c.listeners.push_back(ListenTarget::Any);
+                    } else if (l == "any-removed") {
+                        c.listeners.push_back(ListenTarget::AnyRemoved);
+                    } else if (l == "self") {
+                        c.listeners.push_back(ListenTarget::Self);
+                    } else if (l == "self-removed") {
+                        c.listeners.push_back(ListenTarget::SelfRemoved);
+                    } else {
+                        Fail(path, lineNo,
+                             "unknown listener '" + l + "' (any, any-removed, self, self-removed)");
+                    }
+                }
+            } else if (t.rfind("shared=", 0) == 0) {
+                for (const auto& s : SplitComma(t.substr(7))) {
+                    if (!kContexts.count(s)) {
+                        Fail(path, lineNo, "shared with unknown context '" + s + "'");
+                    }
+                    c.sharedWith.push_back(s);
+                }
+            } else {
+                auto colon = t.find(':');
+                if (colon == std::string::npos || colon == 0 || colon + 1 == t.size()) {
+                    Fail(path, lineNo, "expected a field 'name:type', found '" + t + "'");
+                }
+                c.fields.push_back({t.substr(0, colon), t.substr(colon + 1)});
+            }
+        }
+        if (c.kind == Kind::Flag && !c.fields.empty()) {
+            Fail(path, lineNo, "flag " + c.name + " cannot have fields");
+        }
+        if (c.kind != Kind::Flag && c.fields.empty()) {
+            Fail(path, lineNo, c.name + " needs at least one field");
+        }
+        if (c.kind == Kind::Config && !c.unique) {
+            Fail(path, lineNo, "configuration " + c.name + " must be unique");
+        }
+        context.components.push_back(c);
+    }
+    if (catalog.contexts.empty()) {
+        throw std::runtime_error(path + ": no contexts declared");
+    }
+    // Shared components must be declared alike in every context that holds them.
+    for (const auto& ctx : catalog.contexts) {
+        for (const auto& c : ctx.components) {
+            for (const auto& otherName : c.sharedWith) {
+                const Component* twin = nullptr;
+                for (const auto& other : catalog.contexts) {
+                    if (other.name == otherName) {
+                        for (const auto& oc : other.components) {
+                            if (oc.name == c.name) {
+                                twin = &oc;
+                            }
+                        }
+                    }
+                }
+                if (twin == nullptr) {
+                    Fail(path, c.line, c.name + " is shared with " + otherName +
+                                           ", which does not declare it");
+                }
+                bool same = twin->kind == c.kind && twin->fields.size() == c.fields.size();
+                for (size_t i = 0; same && i < c.fields.size(); ++i) {
+                    same = twin->fields[i].name == c.fields[i].name &&
+                           twin->fields[i].type == c.fields[i].type;
+                }
+                if (!same) {
+                    Fail(path, c.line, c.name + " differs from its declaration in " + otherName);
+                }
+            }
+        }
+    }
+    EventsOf(catalog);  // validates that every listener component exists
+    return catalog;
+}
+
+std::vector<Event> EventsOf(const Catalog& catalog) {
+    std::vector<Event> events;
+    for (const auto& ctx : catalog.contexts) {
+        for (const auto& c : ctx.components) {
+            for (ListenTarget target : c.listeners) {
+                Event e;
+                e.component = &c;
+                e.target = target;
+                e.contextName = ctx.name;
+                e.any = target == ListenTarget::Any || target == ListenTarget::AnyRemoved;
+                e.removed = target == ListenTarget::AnyRemoved || target == ListenTarget::SelfRemoved;
+                std::string stem = (e.any ? "Any" : "") + c.name + (e.removed ? "Removed" : "");
+                e.interfaceName = "I" + stem + "Listener";
+                e.callbackName = "On" + stem;
+                e.listenerComponent = stem + "Listener";
+                e.systemName = stem + "EventSystem";
+                bool found = false;
+                for (const auto& l : ctx.components) {
+                    if (l.name == e.listenerComponent) {
+                        found = l.kind == Kind::Listener;
+                    }
+                }
+                if (!found) {
+                    throw std::runtime_error("line " + std::to_string(c.line) + ": " + c.name +
+                                             " has listeners but context " + ctx.name +
+                                             " has no listener component " +
+                                             e.listenerComponent);
+                }
+                events.push_back(e);
+            }
+        }
+    }
+    // Delivery order: by watched component name, additions before removals.
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        if (a.contextName != b.contextName) {
+            return a.contextName < b.contextName;
+        }
+        if (a.component->name != b.component->name) {
+            return a.component->name < b.component->name;
+        }
+        return !a.removed && b.removed;
+    });
+    return events;
+}
+
+}  // namespace ecsgen
