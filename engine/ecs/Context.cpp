@@ -98,7 +98,11 @@ Group& Context::GetGroup(const Matcher& matcher) {
     if (it != _groups.end()) {
         return *it->second;
     }
-    auto group = std::make_unique<Group>(matcher, _info.name);
+    Matcher named = matcher;
+    if (named.componentNames().empty()) {
+        named.SetComponentNames(_info.componentNames);
+    }
+    auto group = std::make_unique<Group>(named, _info.name);
     Group& g = *group;
     for (Entity* e : _alive.items()) {
         g.HandleEntitySilently(e);

@@ -66,6 +66,8 @@ public:
     size_t size() const { return _buffer ? _buffer->entities.size() : 0; }
     bool empty() const { return size() == 0; }
     TEntity* operator[](size_t i) const { return static_cast<TEntity*>(_buffer->entities[i]); }
+    // The buffer behind the snapshot: equal while no member joined or left.
+    Entity* const* data() const { return _buffer ? _buffer->entities.data() : nullptr; }
 
 private:
     SnapshotBuffer* _buffer = nullptr;

@@ -1,0 +1,11 @@
+#include "game/core/CleanupActionsSystem.h"
+
+namespace Brindlewood::Tessellon {
+
+void CleanupActionsSystem::Cleanup() {
+    for (ActionEntity* e : _action.GetEntities()) {
+        e->Destroy();
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,37 @@
+#include "game/core/GameController.h"
+
+#include "game/core/GameSystems.h"
+
+namespace Brindlewood::Tessellon {
+
+GameController::GameController(Fields fields) : _fields(fields) {}
+
+GameController::~GameController() = default;
+
+void GameController::Start() {
+    _contexts = &Contexts::sharedInstance();
+    GameContext& game = _contexts->game;
+    game.SetGameConfig(_fields.gameConfig);
+    game.SetWorldsConfig(_fields.worldsConfig);
+    game.SetSongsConfig(_fields.songsConfig);
+    game.SetTileConfig(_fields.tileConfig);
+    game.SetLevelCompleteConfig(_fields.levelCompleteConfig);
+    game.SetTemperatureConfig(_fields.temperatureConfig);
+    game.SetSfxConfig(_fields.sfxConfig);
+    game.SetTutorialConfig(_fields.tutorialConfig);
+    _systems = CreateSystems(*_contexts);
+    _systems->Initialize();
+}
+
+void GameController::Step() {
+    _systems->Execute();
+    _systems->Cleanup();
+}
+
+std::unique_ptr<Feature> GameController::CreateSystems(Contexts& contexts) {
+    auto root = std::make_unique<Feature>();
+    root->Add<GameSystems>(contexts);
+    return root;
+}
+
+}  // namespace Brindlewood::Tessellon

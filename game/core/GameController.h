@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "game/core/Feature.h"
+#include "game/entities/Contexts.h"
+#include "game/scene/Configs.h"
+
+namespace Brindlewood::Tessellon {
+
+// The start-up object: hands the designers' records to the Game context, builds the system
+// list once and runs its initialize phase; then, once per frame, execute followed by cleanup.
+// An error ends the phase it happens in (an error in execute also skips that frame's cleanup);
+// the frame loop logs it and the next frame starts again at the first system.
+class GameController {
+public:
+    // The designers' settings, in the order they are set.
+    struct Fields {
+        GameConfigComponent* gameConfig = nullptr;
+        WorldsConfigComponent* worldsConfig = nullptr;
+        SongsConfigComponent* songsConfig = nullptr;
+        TileConfigComponent* tileConfig = nullptr;
+        LevelCompleteConfigComponent* levelCompleteConfig = nullptr;
+        TemperatureConfigComponent* temperatureConfig = nullptr;
+        SfxConfigComponent* sfxConfig = nullptr;
+        TutorialConfigComponent* tutorialConfig = nullptr;
+    };
+
+    explicit GameController(Fields fields);
+    virtual ~GameController();
+
+    // The start-up sequence; run once.
+    void Start();
+    // The per-frame step: execute, then cleanup.
+    void Step();
+
+    Feature* systems() const { return _systems.get(); }
+
+protected:
+    // The root system list: one member, GameSystems.
+    virtual std::unique_ptr<Feature> CreateSystems(Contexts& contexts);
+
+private:
+    Fields _fields;
+    Contexts* _contexts = nullptr;
+    std::unique_ptr<Feature> _systems;
+};
+
+}  // namespace Brindlewood::Tessellon

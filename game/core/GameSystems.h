@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/core/Feature.h"
+#include "game/entities/Contexts.h"
+
+namespace Brindlewood::Tessellon {
+
+// Every gameplay system, in the fixed order that is the contract by which systems see each
+// other's results within a frame. The order of Add calls in the constructor is that order.
+class GameSystems final : public Feature {
+public:
+    explicit GameSystems(Contexts& contexts);
+};
+
+// Analytics systems; run as one member of GameSystems.
+class TrackingSystems final : public Feature {
+public:
+    explicit TrackingSystems(Contexts& contexts);
+};
+
+}  // namespace Brindlewood::Tessellon

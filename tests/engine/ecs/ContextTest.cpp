@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "TestContext.h"
+#include "engine/ecs/EcsError.h"
+
+using namespace EcsTest;
+
+TEST(Context, CreationIndicesStartAtZeroAndRecycledEntitiesGetNewOnes) {
+    TestContext ctx;
+    TestEntity* a = ctx.Create();
+    TestEntity* b = ctx.Create();
+    EXPECT_EQ(a->creationIndex(), 0);
+    EXPECT_EQ(b->creationIndex(), 1);
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_EQ(a->componentCount(), 0);
+
+    a->Destroy();
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(ctx.HasEntity(a));
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+
+    TestEntity* c = ctx.Create();
+    EXPECT_EQ(c, a) << "a freed entity object is reused";
+    EXPECT_EQ(c->creationIndex(), 2);
+    EXPECT_TRUE(c->isEnabled());
+    EXPECT_EQ(ctx.count(), 2);
+}
+
+TEST(Context, WalkingASnapshotWhileDestroyingVisitsEveryEntityOnce) {
+    TestContext ctx;
+    for (int i = 0; i < 10; ++i) {
+        ctx.Create()->AddHealth(i);
+    }
+    std::set<Entity*> visited;
+    auto snapshot = ctx.GetEntities();
+    for (Entity* e : snapshot) {
+        EXPECT_TRUE(visited.insert(e).second);
+        e->Destroy();
+        ctx.Create();  // new entities do not join the snapshot being walked
+    }
+    EXPECT_EQ(visited.size(), 10u);
+}
+
+TEST(Context, SnapshotIsRebuiltOnlyAfterAChangeAndNestedReadsAreSafe) {
+    TestContext ctx;
+    ctx.Create();
+    auto first = ctx.GetEntities();
+    auto again = ctx.GetEntities();
+    EXPECT_EQ(first.data(), again.data()) << "no change: the same cached snapshot";
+
+    ctx.Create();
+    auto nested = ctx.GetEntities();  // first is still being read
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_EQ(nested.size(), 2u);
+}
+
+TEST(Entity, ComponentErrorsNameTheEntityTheComponentAndTheContext) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->AddHealth(3);
+
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"add twice", [&] { e->AddHealth(4); }, "Cannot add component 'Health' to Entity_0(Health) of context Test"},
+        {"remove absent", [&] { e->RemoveComponent(kPosition); }, "Cannot remove component 'Position' from Entity_0(Health)"},
+        {"get absent", [&] { e->position(); }, "Cannot get component 'Position' from Entity_0(Health)"},
+        {"bad index", [&] { e->HasComponent(99) ? void() : e->RemoveComponent(99); }, "component index 99"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EcsError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.fragment), std::string::npos)
+                << c.what << ": " << error.what();
+        }
+    }
+    EXPECT_EQ(static_cast<Health*>(e->GetComponent(kHealth))->value, 3) << "nothing changed";
+}
+
+TEST(Entity, ChangingADestroyedEntityIsAnError) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->Retain(&ctx + 1);  // keep the object from being recycled
+    e->Destroy();
+    EXPECT_THROW(e->AddHealth(1), EcsError);
+    EXPECT_THROW(e->ReplaceHealth(1), EcsError);
+    EXPECT_THROW(e->RemoveComponent(kHealth), EcsError);
+    EXPECT_THROW(e->Destroy(), EcsError);
+    e->Release(&ctx + 1);
+}
+
+TEST(Entity, ComponentInstancesAreRecycledPerIndexAndFlagsShareOneInstance) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    IComponent* first = e->GetComponent(kHealth);
+    e->ReplaceHealth(2);
+    IComponent* second = e->GetComponent(kHealth);
+    EXPECT_NE(first, second);
+    e->ReplaceHealth(3);
+    EXPECT_EQ(e->GetComponent(kHealth), first) << "the replaced instance came back from the pool";
+    EXPECT_EQ(static_cast<Health*>(first)->value, 3);
+
+    TestEntity* other = ctx.Create();
+    e->SetMarked(true);
+    other->SetMarked(true);
+    EXPECT_EQ(e->GetComponent(kMarked), other->GetComponent(kMarked));
+}
+
+TEST(Entity, ReplaceAddsWhenAbsentAndRemoveAllLeavesNothing) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->ReplaceHealth(5);
+    EXPECT_TRUE(e->HasComponent(kHealth));
+    e->AddPosition(1, 2);
+    e->AddName("n");
+    EXPECT_EQ(e->GetComponentIndices(), (std::vector<int>{kPosition, kHealth, kName}));
+    EXPECT_EQ(e->ToString(), "Entity_0(Position, Health, Name)");
+    e->RemoveAllComponents();
+    EXPECT_EQ(e->componentCount(), 0);
+}
+
+TEST(Retain, OwnersRetainOnceAndReleaseOnlyWhatTheyRetain) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    int ownerA = 0;
+    int ownerB = 0;
+    e->Retain(&ownerA);
+    EXPECT_EQ(e->retainCount(), 2) << "the context is an owner too";
+    EXPECT_THROW(e->Retain(&ownerA), EcsError);
+    EXPECT_THROW(e->Release(&ownerB), EcsError);
+
+    e->Destroy();
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 1) << "destroyed but still retained";
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 0);
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_EQ(e->componentCount(), 0);
+
+    e->Release(&ownerA);
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 0);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+    EXPECT_EQ(ctx.Create(), e) << "recycled once the last owner let go";
+    EXPECT_EQ(e->retainCount(), 1);
+}
+
+TEST(Retain, ErrorMessagesNameTheEntityAndContext) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    int owner = 0;
+    try {
+        e->Release(&owner);
+        FAIL();
+    } catch (const EcsError& error) {
+        EXPECT_EQ(error.message(),
+                  "Cannot release Entity_0(Health) of context Test: it is not retained by this "
+                  "owner.");
+    }
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "TestContext.h"
+#include "engine/ecs/EcsError.h"
+
+using namespace EcsTest;
+
+TEST(Group, AllOfAndAnyOfHoldExactlyTheMatchingEntities) {
+    TestContext ctx;
+    Group& all = ctx.GetGroup(Matcher::AllOf({kPosition, kHealth}));
+    Group& any = ctx.GetGroup(Matcher::AnyOf({kPosition, kHealth}));
+    Group& noneMarked = ctx.GetGroup(Matcher::AllOf({kHealth}).NoneOf({kMarked}));
+
+    TestEntity* e = ctx.Create();
+    e->AddPosition(0, 0);
+    EXPECT_FALSE(all.ContainsEntity(e));
+    EXPECT_TRUE(any.ContainsEntity(e));
+    e->AddHealth(1);
+    EXPECT_TRUE(all.ContainsEntity(e));
+    EXPECT_TRUE(noneMarked.ContainsEntity(e));
+    e->SetMarked(true);
+    EXPECT_FALSE(noneMarked.ContainsEntity(e));
+    e->RemoveComponent(kPosition);
+    EXPECT_FALSE(all.ContainsEntity(e));
+    EXPECT_TRUE(any.ContainsEntity(e));
+    e->Destroy();
+    EXPECT_EQ(any.count(), 0);
+}
+
+TEST(Group, EqualMatchersGiveTheSameGroupAndNewGroupsHoldExistingEntities) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    Group& a = ctx.GetGroup(Matcher::AllOf({kHealth, kPosition}));
+    Group& b = ctx.GetGroup(Matcher::AllOf({kPosition, kHealth, kPosition}));
+    EXPECT_EQ(&a, &b);
+    EXPECT_NE(&a, &ctx.GetGroup(Matcher::AnyOf({kHealth, kPosition})));
+    EXPECT_EQ(ctx.GetGroup(Matcher::AllOf({kHealth})).count(), 1);
+}
+
+TEST(Group, MembersAreListedInJoinOrder) {
+    TestContext ctx;
+    Group& group = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < 5; ++i) {
+        made.push_back(ctx.Create());
+    }
+    for (int i : {3, 0, 4, 1, 2}) {
+        made[i]->AddHealth(i);
+    }
+    std::vector<Entity*> buffer;
+    group.GetEntities(buffer);
+    EXPECT_EQ(buffer, (std::vector<Entity*>{made[3], made[0], made[4], made[1], made[2]}));
+}
+
+TEST(Group, GetSingleEntity) {
+    TestContext ctx;
+    Group& group = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    EXPECT_EQ(group.GetSingleEntity(), nullptr);
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    EXPECT_EQ(group.GetSingleEntity(), e);
+    ctx.Create()->AddHealth(2);
+    try {
+        group.GetSingleEntity();
+        FAIL();
+    } catch (const EcsError& error) {
+        EXPECT_NE(error.message().find("AllOf(Health) of context Test: it holds 2 entities"),
+                  std::string::npos)
+            << error.message();
+    }
+}
+
+TEST(Group, SnapshotIsCachedUntilMembershipChanges) {
+    TestContext ctx;
+    Group& group = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    auto s1 = group.GetEntities();
+    e->ReplaceHealth(2);  // a replace keeps the membership
+    auto s2 = group.GetEntities();
+    EXPECT_EQ(s1.data(), s2.data());
+    ctx.Create()->AddHealth(3);
+    auto s3 = group.GetEntities();
+    EXPECT_EQ(s1.size(), 1u);
+    EXPECT_EQ(s3.size(), 2u);
+}
+
+TEST(Matcher, DescribesItselfWithComponentNames) {
+    static const std::string_view names[] = {"Position", "Health", "Name", "Marked"};
+    Matcher m = Matcher::AllOf({kHealth, kPosition}).NoneOf({kMarked});
+    m.SetComponentNames(names);
+    EXPECT_EQ(m.ToString(), "AllOf(Position, Health).NoneOf(Marked)");
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/ecs/Context.h"
+#include "engine/ecs/Entity.h"
+
+// A small context for framework tests: three value components and one flag.
+namespace EcsTest {
+
+using namespace Brindlewood::Engine;
+
+struct Position final : IComponent {
+    float x = 0;
+    float y = 0;
+};
+struct Health final : IComponent {
+    int value = 0;
+};
+struct Name final : IComponent {
+    std::string value;
+};
+struct Marked final : IComponent {
+    bool IsSharedInstance() const override { return true; }
+};
+
+enum Index { kPosition = 0, kHealth = 1, kName = 2, kMarked = 3, kTotal = 4 };
+
+class TestEntity final : public Entity {
+public:
+    static Entity* Create() { return new TestEntity(); }
+
+    void AddPosition(float x, float y) {
+        auto* c = CreateComponent<Position>(kPosition);
+        c->x = x;
+        c->y = y;
+        AddComponent(kPosition, c);
+    }
+    void ReplacePosition(float x, float y) {
+        auto* c = CreateComponent<Position>(kPosition);
+        c->x = x;
+        c->y = y;
+        ReplaceComponent(kPosition, c);
+    }
+    Position& position() const { return *static_cast<Position*>(GetComponent(kPosition)); }
+    void AddHealth(int v) {
+        auto* c = CreateComponent<Health>(kHealth);
+        c->value = v;
+        AddComponent(kHealth, c);
+    }
+    void ReplaceHealth(int v) {
+        auto* c = CreateComponent<Health>(kHealth);
+        c->value = v;
+        ReplaceComponent(kHealth, c);
+    }
+    void AddName(std::string v) {
+        auto* c = CreateComponent<Name>(kName);
+        c->value = std::move(v);
+        AddComponent(kName, c);
+    }
+    void SetMarked(bool on) {
+        static Marked shared;
+        if (on == HasComponent(kMarked)) {
+            return;
+        }
+        if (on) {
+            AddComponent(kMarked, CreateFlagComponent(kMarked, &shared));
+        } else {
+            RemoveComponent(kMarked);
+        }
+    }
+};
+
+inline ContextInfo TestInfo() {
+    return ContextInfo{"Test",
+                       {"Position", "Health", "Name", "Marked"},
+                       {{"Position", typeid(Position)},
+                        {"Health", typeid(Health)},
+                        {"Name", typeid(Name)},
+                        {"Marked", typeid(Marked)}}};
+}
+
+class TestContext final : public Context {
+public:
+    TestContext() : Context(kTotal, 0, TestInfo(), &MakeSafeRetainTracker, &TestEntity::Create) {}
+    TestEntity* Create() { return static_cast<TestEntity*>(CreateEntity()); }
+};
+
+inline TestEntity* As(Entity* e) { return static_cast<TestEntity*>(e); }
+
+}  // namespace EcsTest

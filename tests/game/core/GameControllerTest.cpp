@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ecs/EcsError.h"
+#include "game/core/GameController.h"
+
+using namespace Brindlewood;
+using namespace Brindlewood::Tessellon;
+
+namespace {
+
+struct Records {
+    Tessellon::GameConfigComponent game{};
+    Tessellon::WorldsConfigComponent worlds{};
+    Tessellon::SongsConfigComponent songs{};
+    Tessellon::TileConfigComponent tile{};
+    Tessellon::LevelCompleteConfigComponent levelComplete{};
+    Tessellon::TemperatureConfigComponent temperature{};
+    Tessellon::SfxConfigComponent sfx{};
+    Tessellon::TutorialConfigComponent tutorial{};
+
+    GameController::Fields Fields() {
+        return {&game, &worlds, &songs, &tile, &levelComplete, &temperature, &sfx, &tutorial};
+    }
+};
+
+class ProbeStep final : public Engine::IExecuteSystem, public Engine::ICleanupSystem {
+public:
+    ProbeStep(std::vector<std::string>& log, std::string name, bool* fail = nullptr)
+        : _log(log), _name(std::move(name)), _fail(fail) {}
+    void Execute() override {
+        _log.push_back("execute " + _name);
+        if (_fail && *_fail) {
+            throw std::runtime_error("broken " + _name);
+        }
+    }
+    void Cleanup() override { _log.push_back("cleanup " + _name); }
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+    bool* _fail;
+};
+
+class ProbeController final : public GameController {
+public:
+    ProbeController(Fields fields, std::vector<std::string>& log, bool& fail)
+        : GameController(fields), _log(log), _fail(fail) {}
+
+protected:
+    std::unique_ptr<Feature> CreateSystems(Contexts&) override {
+        auto root = std::make_unique<Feature>();
+        root->Add<ProbeStep>(_log, "a");
+        root->Add<ProbeStep>(_log, "b", &_fail);
+        root->Add<ProbeStep>(_log, "c");
+        return root;
+    }
+
+private:
+    std::vector<std::string>& _log;
+    bool& _fail;
+};
+
+class GameControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Contexts::ResetSharedInstance(); }
+    Records records;
+};
+
+}  // namespace
+
+TEST_F(GameControllerTest, StartHandsEveryRecordToTheGameContextInOrder) {
+    GameController controller(records.Fields());
+    controller.Start();
+    GameContext& game = Contexts::sharedInstance().game;
+    EXPECT_EQ(game.gameConfig().value, &records.game);
+    EXPECT_EQ(game.worldsConfig().value, &records.worlds);
+    EXPECT_EQ(game.songsConfig().value, &records.songs);
+    EXPECT_EQ(game.tileConfig().value, &records.tile);
+    EXPECT_EQ(game.levelCompleteConfig().value, &records.levelComplete);
+    EXPECT_EQ(game.temperatureConfig().value, &records.temperature);
+    EXPECT_EQ(game.sfxConfig().value, &records.sfx);
+    EXPECT_EQ(game.tutorialConfig().value, &records.tutorial);
+    std::vector<int> order = {
+        game.gameConfigEntity()->creationIndex(),     game.worldsConfigEntity()->creationIndex(),
+        game.songsConfigEntity()->creationIndex(),    game.tileConfigEntity()->creationIndex(),
+        game.levelCompleteConfigEntity()->creationIndex(),
+        game.temperatureConfigEntity()->creationIndex(), game.sfxConfigEntity()->creationIndex(),
+        game.tutorialConfigEntity()->creationIndex()};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    ASSERT_NE(controller.systems(), nullptr);
+}
+
+TEST_F(GameControllerTest, ASecondStartUpObjectFailsOnTheFirstRecord) {
+    GameController first(records.Fields());
+    first.Start();
+    GameController second(records.Fields());
+    try {
+        second.Start();
+        FAIL() << "no error";
+    } catch (const Engine::EcsError& error) {
+        EXPECT_EQ(error.message(),
+                  "Could not set GameConfig!\nGame already has an entity with GameConfigComponent!");
+    }
+}
+
+TEST_F(GameControllerTest, AnErrorEndsTheFrameIncludingCleanupAndTheNextFrameStartsAfresh) {
+    std::vector<std::string> log;
+    bool fail = false;
+    ProbeController controller(records.Fields(), log, fail);
+    controller.Start();
+
+    controller.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"execute a", "execute b", "execute c", "cleanup a",
+                                             "cleanup b", "cleanup c"}));
+    log.clear();
+    fail = true;
+    EXPECT_THROW(controller.Step(), std::runtime_error);
+    EXPECT_EQ(log, (std::vector<std::string>{"execute a", "execute b"}));
+    log.clear();
+    fail = false;
+    controller.Step();
+    EXPECT_EQ(log.front(), "execute a");
+    EXPECT_EQ(log.size(), 6u);
+}
