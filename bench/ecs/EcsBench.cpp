@@ -14,18 +14,18 @@ using Brindlewood::Engine::GroupEvent;
 namespace {
 
 void ReportAllocations(benchmark::State& state, const AllocationScope& scope) {
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
 }
 
 // Three groups over Score and two collectors watching them, as the game's score systems have.
 struct Watched {
     Contexts contexts;
     GameGroup scored{contexts.game.GetGroup(GameMatcher::Score())};
-    GameGroup scoredOrBest{
-        contexts.game.GetGroup(GameMatcher::AnyOf({GameMatcher::Score(), GameMatcher::HighScore()}))};
-    GameGroup scoredTile{
-        contexts.game.GetGroup(GameMatcher::AllOf({GameMatcher::Score(), GameMatcher::TileView()}))};
+    GameGroup scoredOrBest{contexts.game.GetGroup(
+        GameMatcher::AnyOf({GameMatcher::Score(), GameMatcher::HighScore()}))};
+    GameGroup scoredTile{contexts.game.GetGroup(
+        GameMatcher::AllOf({GameMatcher::Score(), GameMatcher::TileView()}))};
     Collector onAdded{scored.group(), GroupEvent::Added};
     Collector onRemoved{scoredOrBest.group(), GroupEvent::Removed};
 };

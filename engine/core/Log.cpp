@@ -31,9 +31,15 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(LogMutex());
@@ -55,7 +61,9 @@ ILogSink* Log::SetSink(ILogSink* sink) {
 
 LogCapture::LogCapture() : _previous(Log::SetSink(this)) {}
 
-LogCapture::~LogCapture() { Log::SetSink(_previous); }
+LogCapture::~LogCapture() {
+    Log::SetSink(_previous);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view message) {
     _lines.push_back({level, std::string(message)});

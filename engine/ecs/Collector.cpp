@@ -19,7 +19,9 @@ Collector::Collector(std::span<Group* const> groups, std::span<const GroupEvent>
     Activate();
 }
 
-Collector::~Collector() { Deactivate(); }
+Collector::~Collector() {
+    Deactivate();
+}
 
 void Collector::Activate() {
     if (_active) {

@@ -64,8 +64,7 @@ private:
 
     void OnComponentAdded(Entity* entity, int index, IComponent* component);
     void OnComponentRemoved(Entity* entity, int index, IComponent* component);
-    void OnComponentReplaced(Entity* entity, int index, IComponent* previous,
-                             IComponent* current);
+    void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);

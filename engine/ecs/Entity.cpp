@@ -23,7 +23,9 @@ void Entity::Reactivate(int creationIndex) {
     _enabled = true;
 }
 
-const std::string& Entity::contextName() const { return _context->name(); }
+const std::string& Entity::contextName() const {
+    return _context->name();
+}
 
 std::string_view Entity::ComponentName(int index) const {
     const auto& names = _context->contextInfo().componentNames;
@@ -60,8 +62,8 @@ void Entity::CheckIndex(int index, const char* action) const {
 }
 
 void Entity::ThrowNotEnabled(const char* action, int index) const {
-    std::string what = index >= 0 ? std::string(" component ") + std::string(ComponentName(index))
-                                  : std::string();
+    std::string what =
+        index >= 0 ? std::string(" component ") + std::string(ComponentName(index)) : std::string();
     throw EcsError(std::string("Cannot ") + action + what + " on " + ToString() + " of context " +
                        contextName() + ": the entity was destroyed.",
                    "Do not change an entity after it was destroyed.");
@@ -200,7 +202,9 @@ std::vector<IComponent*>& Entity::GetComponentPool(int index) const {
     return _context->GetComponentPool(index);
 }
 
-void Entity::Retain(const void* owner) { _tracker->Retain(*this, owner); }
+void Entity::Retain(const void* owner) {
+    _tracker->Retain(*this, owner);
+}
 
 void Entity::Release(const void* owner) {
     _tracker->Release(*this, owner);

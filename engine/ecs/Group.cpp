@@ -43,8 +43,7 @@ void Group::AddObserver(IGroupObserver* observer) {
 }
 
 void Group::RemoveObserver(IGroupObserver* observer) {
-    _observers.erase(std::remove(_observers.begin(), _observers.end(), observer),
-                     _observers.end());
+    _observers.erase(std::remove(_observers.begin(), _observers.end(), observer), _observers.end());
 }
 
 std::string Group::ToString() const {

@@ -67,4 +67,15 @@ private:
     std::vector<TEntity*> _buffer;
 };
 
+// Destroys every entity of a reactive system's list that is still alive (commands that the
+// system consumed).
+template <class TEntity>
+void DestroyEntities(const std::vector<TEntity*>& entities) {
+    for (TEntity* e : entities) {
+        if (e->isEnabled()) {
+            e->Destroy();
+        }
+    }
+}
+
 }  // namespace Brindlewood::Engine

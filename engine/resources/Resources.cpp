@@ -14,17 +14,66 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsInside(const fs::path& root, const fs::path& candidate) {
-    auto r = root.begin();
     auto c = candidate.begin();
-    for (; r != root.end(); ++r, ++c) {
-        if (r->empty()) {
-            continue;
+    for (const fs::path& part : root) {
+        if (part.empty()) {
+            continue;  // a trailing separator
         }
-        if (c == candidate.end() || *r != *c) {
+        if (c == candidate.end() || part != *c) {
             return false;
         }
+        ++c;
     }
     return true;
+}
+
+fs::path Canonical(const fs::path& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
+
+// weakly_canonical stops at the first part that does not exist, and a broken link is such a
+// part: follow broken links by hand, so that a link out of the root is refused whether or not
+// its target exists yet.
+fs::path FollowBrokenLinks(fs::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        fs::path prefix;
+        auto it = path.begin();
+        for (; it != path.end(); ++it) {
+            prefix /= *it;
+            std::error_code ec;
+            if (!fs::exists(fs::status(prefix, ec))) {
+                break;
+            }
+        }
+        std::error_code ec;
+        if (it == path.end() || !fs::is_symlink(fs::symlink_status(prefix, ec))) {
+            return path;
+        }
+        fs::path target = fs::read_symlink(prefix, ec);
+        if (ec) {
+            return path;
+        }
+        fs::path next = target.is_absolute() ? target : prefix.parent_path() / target;
+        for (++it; it != path.end(); ++it) {
+            next /= *it;
+        }
+        path = Canonical(next.lexically_normal());
+    }
+    return path;
+}
+
+std::string Printable(std::string_view text) {
+    std::string printable;
+    for (char c : text) {
+        if (c == '\0') {
+            printable += "\\0";
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
 }
 
 std::unique_ptr<Resources>& SharedSlot() {
@@ -35,9 +84,10 @@ std::unique_ptr<Resources>& SharedSlot() {
 }  // namespace
 
 Resources::Resources(fs::path root) {
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(fs::absolute(root), ec);
-    _root = ec ? fs::absolute(root).lexically_normal() : canonical;
+    _root = Canonical(fs::absolute(root));
+    if (!_root.has_filename() && _root.has_relative_path()) {
+        _root = _root.parent_path();  // no trailing separator, so root() reads as a folder
+    }
 }
 
 fs::path Resources::Resolve(std::string_view relativePath) const {
@@ -45,7 +95,8 @@ fs::path Resources::Resolve(std::string_view relativePath) const {
         throw ResourceError("resource path is empty");
     }
     if (relativePath.find('\0') != std::string_view::npos) {
-        throw ResourceError("resource path contains a NUL character");
+        throw ResourceError(
+            fmt::format("resource path \"{}\" contains a NUL character", Printable(relativePath)));
     }
     if (relativePath.find('\\') != std::string_view::npos) {
         throw ResourceError(
@@ -53,9 +104,9 @@ fs::path Resources::Resolve(std::string_view relativePath) const {
     }
     fs::path relative(relativePath);
     if (relative.is_absolute() || relative.has_root_path() || relativePath.front() == '/') {
-        throw ResourceError(fmt::format(
-            "resource path \"{}\" is absolute; resources are named relative to {}", relativePath,
-            _root.string()));
+        throw ResourceError(
+            fmt::format("resource path \"{}\" is absolute; resources are named relative to {}",
+                        relativePath, _root.string()));
     }
     for (const auto& part : relative) {
         if (part == "..") {
@@ -63,16 +114,10 @@ fs::path Resources::Resolve(std::string_view relativePath) const {
                 "resource path \"{}\" climbs out of the resource root with \"..\"", relativePath));
         }
     }
-    fs::path joined = (_root / relative).lexically_normal();
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(joined, ec);
-    if (ec) {
-        resolved = joined;
-    }
+    fs::path resolved = FollowBrokenLinks(Canonical((_root / relative).lexically_normal()));
     if (!IsInside(_root, resolved)) {
-        throw ResourceError(fmt::format(
-            "resource path \"{}\" leads outside the resource root {}", relativePath,
-            _root.string()));
+        throw ResourceError(fmt::format("resource path \"{}\" leads outside the resource root {}",
+                                        relativePath, _root.string()));
     }
     return resolved;
 }
@@ -87,8 +132,8 @@ std::vector<uint8_t> Resources::LoadBytes(std::string_view relativePath) const {
     fs::path path = Resolve(relativePath);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-        throw ResourceError(fmt::format("resource \"{}\" not found (looked for {})", relativePath,
-                                        path.string()));
+        throw ResourceError(
+            fmt::format("resource \"{}\" not found (looked for {})", relativePath, path.string()));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -135,6 +180,8 @@ Resources& Resources::Shared() {
     return *slot;
 }
 
-void Resources::SetSharedRoot(fs::path root) { SharedSlot() = std::make_unique<Resources>(root); }
+void Resources::SetSharedRoot(fs::path root) {
+    SharedSlot() = std::make_unique<Resources>(root);
+}
 
 }  // namespace Brindlewood::Engine

@@ -179,8 +179,8 @@ Catalog ParseCatalog(const std::string& path) {
                     }
                 }
                 if (twin == nullptr) {
-                    Fail(path, c.line, c.name + " is shared with " + otherName +
-                                           ", which does not declare it");
+                    Fail(path, c.line,
+                         c.name + " is shared with " + otherName + ", which does not declare it");
                 }
                 bool same = twin->kind == c.kind && twin->fields.size() == c.fields.size();
                 for (size_t i = 0; same && i < c.fields.size(); ++i) {
@@ -207,7 +207,8 @@ std::vector<Event> EventsOf(const Catalog& catalog) {
                 e.target = target;
                 e.contextName = ctx.name;
                 e.any = target == ListenTarget::Any || target == ListenTarget::AnyRemoved;
-                e.removed = target == ListenTarget::AnyRemoved || target == ListenTarget::SelfRemoved;
+                e.removed =
+                    target == ListenTarget::AnyRemoved || target == ListenTarget::SelfRemoved;
                 std::string stem = (e.any ? "Any" : "") + c.name + (e.removed ? "Removed" : "");
                 e.interfaceName = "I" + stem + "Listener";
                 e.callbackName = "On" + stem;
@@ -222,8 +223,7 @@ std::vector<Event> EventsOf(const Catalog& catalog) {
                 if (!found) {
                     throw std::runtime_error("line " + std::to_string(c.line) + ": " + c.name +
                                              " has listeners but context " + ctx.name +
-                                             " has no listener component " +
-                                             e.listenerComponent);
+                                             " has no listener component " + e.listenerComponent);
                 }
                 events.push_back(e);
             }

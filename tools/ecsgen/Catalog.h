@@ -43,10 +43,10 @@ struct Event {
     const Component* component = nullptr;
     ListenTarget target = ListenTarget::Any;
     std::string contextName;
-    std::string interfaceName;     // IAnyScoreListener
-    std::string callbackName;      // OnAnyScore
-    std::string listenerComponent; // AnyScoreListener
-    std::string systemName;        // AnyScoreEventSystem
+    std::string interfaceName;      // IAnyScoreListener
+    std::string callbackName;       // OnAnyScore
+    std::string listenerComponent;  // AnyScoreListener
+    std::string systemName;         // AnyScoreEventSystem
     bool removed = false;
     bool any = false;
 };

@@ -67,10 +67,14 @@ TEST(Entity, ComponentErrorsNameTheEntityTheComponentAndTheContext) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"add twice", [&] { e->AddHealth(4); }, "Cannot add component 'Health' to Entity_0(Health) of context Test"},
-        {"remove absent", [&] { e->RemoveComponent(kPosition); }, "Cannot remove component 'Position' from Entity_0(Health)"},
-        {"get absent", [&] { e->position(); }, "Cannot get component 'Position' from Entity_0(Health)"},
-        {"bad index", [&] { e->HasComponent(99) ? void() : e->RemoveComponent(99); }, "component index 99"},
+        {"add twice", [&] { e->AddHealth(4); },
+         "Cannot add component 'Health' to Entity_0(Health) of context Test"},
+        {"remove absent", [&] { e->RemoveComponent(kPosition); },
+         "Cannot remove component 'Position' from Entity_0(Health)"},
+        {"get absent", [&] { e->position(); },
+         "Cannot get component 'Position' from Entity_0(Health)"},
+        {"bad index", [&] { e->HasComponent(99) ? void() : e->RemoveComponent(99); },
+         "component index 99"},
     };
     for (const auto& c : cases) {
         try {

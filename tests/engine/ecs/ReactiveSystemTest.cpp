@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "TestContext.h"
-#include "engine/ecs/EntityLink.h"
 #include "engine/ecs/EcsError.h"
+#include "engine/ecs/EntityLink.h"
 #include "engine/ecs/ReactiveSystem.h"
 
 using namespace EcsTest;
@@ -37,7 +37,9 @@ protected:
     }
 };
 
-void Tick(IExecuteSystem& s) { s.Execute(); }
+void Tick(IExecuteSystem& s) {
+    s.Execute();
+}
 
 }  // namespace
 

@@ -62,7 +62,7 @@ TEST(Systems, EachPhaseRunsItsMembersInOrderOfAdditionAndNestedListsForwardEvery
     root.Initialize();
     root.Execute();
     root.Cleanup();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"init a", "init c", "init e", "execute b",
-                                                   "execute c", "execute d", "execute e",
-                                                   "cleanup c", "cleanup e"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"init a", "init c", "init e", "execute b", "execute c",
+                                        "execute d", "execute e", "cleanup c", "cleanup e"}));
 }

@@ -88,6 +88,8 @@ public:
     TestEntity* Create() { return static_cast<TestEntity*>(CreateEntity()); }
 };
 
-inline TestEntity* As(Entity* e) { return static_cast<TestEntity*>(e); }
+inline TestEntity* As(Entity* e) {
+    return static_cast<TestEntity*>(e);
+}
 
 }  // namespace EcsTest

@@ -84,12 +84,14 @@ TEST_F(GameControllerTest, StartHandsEveryRecordToTheGameContextInOrder) {
     EXPECT_EQ(game.temperatureConfig().value, &records.temperature);
     EXPECT_EQ(game.sfxConfig().value, &records.sfx);
     EXPECT_EQ(game.tutorialConfig().value, &records.tutorial);
-    std::vector<int> order = {
-        game.gameConfigEntity()->creationIndex(),     game.worldsConfigEntity()->creationIndex(),
-        game.songsConfigEntity()->creationIndex(),    game.tileConfigEntity()->creationIndex(),
-        game.levelCompleteConfigEntity()->creationIndex(),
-        game.temperatureConfigEntity()->creationIndex(), game.sfxConfigEntity()->creationIndex(),
-        game.tutorialConfigEntity()->creationIndex()};
+    std::vector<int> order = {game.gameConfigEntity()->creationIndex(),
+                              game.worldsConfigEntity()->creationIndex(),
+                              game.songsConfigEntity()->creationIndex(),
+                              game.tileConfigEntity()->creationIndex(),
+                              game.levelCompleteConfigEntity()->creationIndex(),
+                              game.temperatureConfigEntity()->creationIndex(),
+                              game.sfxConfigEntity()->creationIndex(),
+                              game.tutorialConfigEntity()->creationIndex()};
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     ASSERT_NE(controller.systems(), nullptr);
 }
@@ -102,8 +104,9 @@ TEST_F(GameControllerTest, ASecondStartUpObjectFailsOnTheFirstRecord) {
         second.Start();
         FAIL() << "no error";
     } catch (const Engine::EcsError& error) {
-        EXPECT_EQ(error.message(),
-                  "Could not set GameConfig!\nGame already has an entity with GameConfigComponent!");
+        EXPECT_EQ(
+            error.message(),
+            "Could not set GameConfig!\nGame already has an entity with GameConfigComponent!");
     }
 }
 

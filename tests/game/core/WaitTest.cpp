@@ -34,7 +34,10 @@ protected:
 TEST_F(Waits, CountsDownByTheFrameDeltaAndRunsTheActionAfterRemovingTheWait) {
     GameEntity* e = contexts.game.CreateEntity();
     bool heldWaitWhenRun = true;
-    e->AddWait(0.5f, [&] { heldWaitWhenRun = e->hasWait(); ran.push_back("done"); });
+    e->AddWait(0.5f, [&] {
+        heldWaitWhenRun = e->hasWait();
+        ran.push_back("done");
+    });
     Frame(0.2f);
     EXPECT_NEAR(e->wait().secondsRemaining, 0.3f, 1e-6);
     Frame(0.2f);

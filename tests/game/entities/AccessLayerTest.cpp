@@ -51,7 +51,8 @@ TEST(AccessLayer, ContextsAreMadeInOrderAndSharedInstanceStaysTheSame) {
     for (auto* c : contexts.allContexts) {
         names.push_back(c->name());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Action", "Command", "Game", "Input", "Meta", "Signal"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Action", "Command", "Game", "Input", "Meta", "Signal"}));
     EXPECT_EQ(&Contexts::sharedInstance(), &Contexts::sharedInstance());
     EXPECT_EQ(&GameMatcher::Score(), &GameMatcher::Score()) << "matchers are cached";
     EXPECT_EQ(GameMatcher::AllOf({GameMatcher::TileView(), GameMatcher::TouchDownHit()}).ToString(),
@@ -79,8 +80,9 @@ TEST(AccessLayer, SettingAUniqueTwiceFailsWithItsOwnTextAndChangesNothing) {
         game.SetGameConfig(&config);
         FAIL() << "no error";
     } catch (const EcsError& error) {
-        EXPECT_EQ(error.message(), "Could not set GameConfig!\nGame already has an entity with "
-                                   "GameConfigComponent!");
+        EXPECT_EQ(error.message(),
+                  "Could not set GameConfig!\nGame already has an entity with "
+                  "GameConfigComponent!");
         EXPECT_EQ(error.hint(),
                   "You should check if the context already has a gameConfigEntity before "
                   "setting it or use context.ReplaceGameConfig().");
@@ -174,8 +176,7 @@ TEST(AccessLayer, ListenerRegistrationAppendsAndRemovesTheFirstOccurrence) {
     e->AddViewEnabledListener(&a);
     e->AddViewEnabledListener(&b);
     e->AddViewEnabledListener(&a);
-    EXPECT_EQ(e->viewEnabledListener().value,
-              (std::vector<IViewEnabledListener*>{&a, &b, &a}));
+    EXPECT_EQ(e->viewEnabledListener().value, (std::vector<IViewEnabledListener*>{&a, &b, &a}));
     e->RemoveViewEnabledListener(&a, true);
     EXPECT_EQ(e->viewEnabledListener().value, (std::vector<IViewEnabledListener*>{&b, &a}));
     e->RemoveViewEnabledListener(&b, false);

@@ -34,7 +34,9 @@ public:
     void OnAnyScore(GameEntity* e, int32_t value) override {
         Note("score " + std::to_string(value) + " on " + std::to_string(e->creationIndex()));
     }
-    void OnAnyHighScore(GameEntity*, int32_t value) override { Note("high " + std::to_string(value)); }
+    void OnAnyHighScore(GameEntity*, int32_t value) override {
+        Note("high " + std::to_string(value));
+    }
     void OnAnyNewHighScore(GameEntity*) override { Note("new high"); }
     void OnAnyNewHighScoreRemoved(GameEntity*) override { Note("new high removed"); }
     void OnAnyCurrentWorld(GameEntity*, const std::string& name) override { Note("world " + name); }
@@ -140,7 +142,11 @@ TEST_F(ListenerDelivery, AddedAndRemovedVariants) {
         {"replace fill with the same index", [&] { tile->ReplaceTileFill(2); }, {"r: fill 2"}},
         {"again", [&] { tile->ReplaceTileFill(2); }, {"r: fill 2"}},
         {"remove fill", [&] { tile->RemoveTileFill(); }, {"r: fill removed"}},
-        {"add and remove in one frame", [&] { tile->AddTileFill(1); tile->RemoveTileFill(); },
+        {"add and remove in one frame",
+         [&] {
+             tile->AddTileFill(1);
+             tile->RemoveTileFill();
+         },
          {"r: fill removed"}},
         {"set new high", [&] { high->isNewHighScore(true); }, {"r: new high"}},
         {"clear new high", [&] { high->isNewHighScore(false); }, {"r: new high removed"}},
@@ -182,7 +188,7 @@ TEST_F(ListenerDelivery, ChangesInsideACallbackReachLaterSystemsThisFrameAndEarl
     panel->AddViewEnabled(false);
     panel->AddViewEnabledListener(&r);
     r.onCall = [&] {
-        panel->ReplaceViewEnabled(true);  // delivered later in this frame
+        panel->ReplaceViewEnabled(true);     // delivered later in this frame
         contexts.game.ReplaceHighScore(99);  // its system already ran: next frame
     };
     GameEntity* world = contexts.game.CreateEntity();
@@ -201,9 +207,11 @@ TEST_F(ListenerDelivery, SystemsRunWorldAndScoreFirstThenFillsThenViewsThenMenus
         order.push_back(name);
     }
     ASSERT_EQ(order.size(), 10u);
-    const char* expected[] = {"AnyCurrentWorld", "AnyHighScore", "AnyNewHighScoreEventSystem",
-                              "AnyNewHighScoreRemoved", "AnyScore", "TileFillEventSystem",
-                              "TileFillRemoved", "TileFillColor", "ViewEnabled", "WorldMenuData"};
+    const char* expected[] = {
+        "AnyCurrentWorld",        "AnyHighScore",  "AnyNewHighScoreEventSystem",
+        "AnyNewHighScoreRemoved", "AnyScore",      "TileFillEventSystem",
+        "TileFillRemoved",        "TileFillColor", "ViewEnabled",
+        "WorldMenuData"};
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_NE(order[i].find(expected[i]), std::string::npos) << i << ": " << order[i];
     }

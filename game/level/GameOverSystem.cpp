@@ -1,0 +1,27 @@
+#include "game/level/GameOverSystem.h"
+
+namespace Brindlewood::Tessellon {
+
+GameOverSystem::GameOverSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game,
+                     GameMatcher::AnyOf({GameMatcher::TapFailed(), GameMatcher::TargetExpired()})),
+      _game(contexts.game),
+      _fills(contexts.game.GetGroup(GameMatcher::TileFill())),
+      _effectRequests(contexts.game.GetGroup(GameMatcher::RequestTapSuccessEffect())) {}
+
+void GameOverSystem::Execute(std::vector<GameEntity*>&) {
+    if (_game.isTutorial()) {
+        return;
+    }
+    _game.ReplaceGameOver(_game.beatTime().value);
+    _fills.GetEntities(_buffer);
+    for (GameEntity* e : _buffer) {
+        e->ReplaceTileFill(0);
+    }
+    _effectRequests.GetEntities(_buffer);
+    for (GameEntity* e : _buffer) {
+        e->RemoveRequestTapSuccessEffect();
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

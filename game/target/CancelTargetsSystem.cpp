@@ -1,0 +1,17 @@
+#include "game/target/CancelTargetsSystem.h"
+
+namespace Brindlewood::Tessellon {
+
+CancelTargetsSystem::CancelTargetsSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game,
+                     GameMatcher::AnyOf({GameMatcher::LevelFinished(), GameMatcher::GameOver()})),
+      _targets(contexts.game.GetGroup(GameMatcher::Target())) {}
+
+void CancelTargetsSystem::Execute(std::vector<GameEntity*>&) {
+    _targets.GetEntities(_buffer);
+    for (GameEntity* e : _buffer) {
+        e->RemoveTarget();
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

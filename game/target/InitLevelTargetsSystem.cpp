@@ -1,0 +1,41 @@
+#include "game/target/InitLevelTargetsSystem.h"
+
+#include <unordered_map>
+
+#include "engine/core/Random.h"
+#include "game/scene/Configs.h"
+#include "game/time/BeatUtils.h"
+
+namespace Brindlewood::Tessellon {
+
+InitLevelTargetsSystem::InitLevelTargetsSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()), _game(contexts.game) {}
+
+void InitLevelTargetsSystem::Execute(std::vector<SignalEntity*>&) {
+    BeatTime start(1, 1, 1);
+    if (_game.hasResumingLevel()) {
+        start = _game.resumingLevel().resumeTime;
+        _game.RemoveResumingLevel();
+    }
+    const auto& colors = _game.tileConfig().value->fillColors;
+    const int32_t drawable = static_cast<int32_t>(colors.size()) - 1;
+    std::unordered_map<int32_t, Engine::Color> colorBySixteenth;
+    const int32_t first = BeatUtils::GetTotalSixteenths(start);
+    for (const Target& target : _game.currentLevelEntity()->level().value.Targets()) {
+        const int32_t key = BeatUtils::GetTotalSixteenths(target.Time());
+        if (key < first) {
+            continue;
+        }
+        auto it = colorBySixteenth.find(key);
+        if (it == colorBySixteenth.end()) {
+            int index = Engine::Random::Shared().Range(0, drawable);
+            it = colorBySixteenth.emplace(key, colors.at(static_cast<size_t>(index))).first;
+        }
+        GameEntity* e = _game.CreateEntity();
+        e->AddTarget(target);
+        e->AddTargetColor(it->second);
+        e->isUnscheduledTarget(true);
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,64 @@
+#include "game/tile/ProcessTileTapSystem.h"
+
+#include <cmath>
+
+#include "game/scene/Configs.h"
+#include "game/time/BeatUtils.h"
+
+namespace Brindlewood::Tessellon {
+
+ProcessTileTapSystem::ProcessTileTapSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game,
+                     GameMatcher::AllOf({GameMatcher::TileView(), GameMatcher::TouchDownHit(),
+                                         GameMatcher::TileTapEnabled()})),
+      _game(contexts.game) {}
+
+float ProcessTileTapSystem::GetBestDelta(float start, float end, float target) {
+    if (target < start) {
+        return start - target;
+    }
+    if (target > end) {
+        return end - target;
+    }
+    return 0.0f;
+}
+
+void ProcessTileTapSystem::Execute(std::vector<GameEntity*>& entities) {
+    for (GameEntity* e : entities) {
+        ProcessEntity(e);
+    }
+}
+
+void ProcessTileTapSystem::ProcessEntity(GameEntity* entity) {
+    if (!entity->hasViewEnabled() || !entity->viewEnabled().isEnabled) {
+        return;
+    }
+    if (!entity->hasTarget()) {
+        OnFail(entity);
+        return;
+    }
+    entity->isFillFinished(true);
+    const GameConfigComponent& config = *_game.gameConfig().value;
+    float moment = BeatUtils::GetTargetTime(entity->target().value, _game.beatReferenceTime().value,
+                                            config.bpm) +
+                   config.tapTargetOffsetMs / 1000.0f;
+    const auto& clock = _game.realTime();
+    float delta = GetBestDelta(clock.time - clock.deltaTime, clock.time, moment);
+    if (std::fabs(delta) < config.tapWindowMs / 1000.0f) {
+        OnSuccess(entity, delta);
+    } else {
+        OnFail(entity);
+    }
+}
+
+void ProcessTileTapSystem::OnSuccess(GameEntity* entity, float deltaSeconds) {
+    Engine::Color color =
+        entity->hasTileFillColor() ? entity->tileFillColor().color : Engine::Color(0, 0, 0, 0);
+    entity->ReplaceTapSuccess(deltaSeconds, color);
+}
+
+void ProcessTileTapSystem::OnFail(GameEntity* entity) {
+    entity->isTapFailed(true);
+}
+
+}  // namespace Brindlewood::Tessellon

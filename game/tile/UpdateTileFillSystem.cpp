@@ -1,0 +1,35 @@
+#include "game/tile/UpdateTileFillSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/time/BeatUtils.h"
+
+namespace Brindlewood::Tessellon {
+
+UpdateTileFillSystem::UpdateTileFillSystem(Contexts& contexts)
+    : _game(contexts.game),
+      _tiles(contexts.game.GetGroup(GameMatcher::AllOf(
+          {GameMatcher::TileFill(), GameMatcher::Target(), GameMatcher::TargetColor()}))) {}
+
+int32_t UpdateTileFillSystem::FillIndex(int32_t sixteenthsAway) {
+    auto steps = static_cast<int32_t>(std::ceil(static_cast<float>(sixteenthsAway) / 2.0f));
+    return std::min(5, std::max(0, 5 - steps));
+}
+
+void UpdateTileFillSystem::Execute() {
+    const int32_t now = BeatUtils::GetTotalSixteenths(_game.beatTime().value);
+    // Replacing TileFill and adding TileFillColor leave this group's membership unchanged.
+    for (GameEntity* tile : _tiles) {
+        int32_t away = BeatUtils::GetTotalSixteenths(tile->target().value.Time()) - now;
+        int32_t index = FillIndex(away);
+        if (index != tile->tileFill().index) {
+            tile->ReplaceTileFill(index);
+        }
+        if (index == 1 && !tile->hasTileFillColor()) {
+            tile->AddTileFillColor(tile->targetColor().color);
+        }
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,53 @@
+#include "game/time/BeatUtils.h"
+
+#include <string>
+
+namespace Brindlewood::Tessellon {
+
+namespace {
+
+// Bar and count terms first, then the sixteenth term, all in single precision.
+float Offset(int32_t bars, int32_t counts, int32_t sixteenths, int32_t bpm) {
+    float a = 60.0f / static_cast<float>(bpm);
+    float barsAndCounts = 4.0f * a * static_cast<float>(bars) + a * static_cast<float>(counts);
+    return barsAndCounts + (a / 4.0f) * static_cast<float>(sixteenths);
+}
+
+int32_t Wrap(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+}  // namespace
+
+float BeatUtils::GetTargetTime(const Target& target, float beatReferenceTime, int32_t bpm) {
+    return GetRealTime(target.Time(), beatReferenceTime, bpm);
+}
+
+float BeatUtils::GetRealTime(const BeatTime& beatTime, float beatReferenceTime, int32_t bpm) {
+    return beatReferenceTime +
+           Offset(beatTime.Bar() - 1, beatTime.Count() - 1, beatTime.Sixteenth() - 1, bpm);
+}
+
+float BeatUtils::GetDeltaTime(const BeatTime& from, const BeatTime& to, int32_t bpm) {
+    return Offset(to.Bar() - from.Bar(), to.Count() - from.Count(),
+                  to.Sixteenth() - from.Sixteenth(), bpm);
+}
+
+int32_t BeatUtils::GetTotalSixteenths(const BeatTime& beatTime) {
+    int64_t bars = static_cast<int64_t>(beatTime.Bar()) - 1;
+    int64_t counts = static_cast<int64_t>(beatTime.Count()) - 1;
+    return Wrap(16 * bars + 4 * counts + static_cast<int64_t>(beatTime.Sixteenth()));
+}
+
+BeatTime BeatUtils::GetBeatTimeFromSixteenths(int32_t sixteenths) {
+    if (sixteenths <= 0) {
+        throw std::invalid_argument("BeatUtils: Invalid sixteenths argument: " +
+                                    std::to_string(sixteenths));
+    }
+    int32_t sixteenth = (sixteenths - 1) % 4 + 1;
+    int32_t count = ((sixteenths - sixteenth) / 4) % 4 + 1;
+    int32_t bar = (sixteenths - sixteenth) / 16 + 1;
+    return BeatTime(bar, count, sixteenth);
+}
+
+}  // namespace Brindlewood::Tessellon
