@@ -1,0 +1,18 @@
+#include "game/level/InitCurrentLevelSystem.h"
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/level/LevelConstants.h"
+
+namespace Brindlewood::Tessellon {
+
+void InitCurrentLevelSystem::Initialize() {
+    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    if (store.HasKey(LevelConstants::FinishedLevel)) {
+        _game.ReplaceCurrentLevel(store.GetInt(LevelConstants::FinishedLevel));
+    } else {
+        _game.ReplaceCurrentLevel(1);
+        _game.isTutorial(true);
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

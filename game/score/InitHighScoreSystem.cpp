@@ -1,0 +1,15 @@
+#include "game/score/InitHighScoreSystem.h"
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/score/ScoreConstants.h"
+
+namespace Brindlewood::Tessellon {
+
+void InitHighScoreSystem::Initialize() {
+    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    if (store.HasKey(ScoreConstants::HighScore)) {
+        _game.SetHighScore(store.GetInt(ScoreConstants::HighScore));
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/ecs/Systems.h"
+#include "game/entities/Contexts.h"
+#include "game/time/ClockSource.h"
+
+namespace Brindlewood::Tessellon {
+
+// The smoothed audio clock. The audio engine's clock advances in buffer-sized steps; in a frame
+// in which it stood still the smoothed time runs on with the frame clock, but never past 1 ms
+// before the next expected step, and it never moves backwards.
+class UpdateDspTimeSystem final : public Engine::IInitializeSystem, public Engine::IExecuteSystem {
+public:
+    explicit UpdateDspTimeSystem(Contexts& contexts, ClockSource clocks = ClockSource::Engine());
+
+    void Initialize() override;
+    void Execute() override;
+
+    // The candidate for a frame in which the audio clock did not move.
+    double CalculateSmoothDspTime() const;
+
+private:
+    GameContext& _game;
+    ClockSource _clocks;
+    std::optional<double> _previousDspTime;
+    double _previousDspDelta = 0.0;
+};
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,12 @@
+#include "game/time/UpdateRealTimeSystem.h"
+
+#include "engine/core/Time.h"
+
+namespace Brindlewood::Tessellon {
+
+void UpdateRealTimeSystem::Execute() {
+    const Engine::Time& time = Engine::Time::Shared();
+    _game.ReplaceRealTime(time.time(), time.deltaTime());
+}
+
+}  // namespace Brindlewood::Tessellon

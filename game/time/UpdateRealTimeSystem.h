@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/ecs/Systems.h"
+#include "game/entities/Contexts.h"
+
+namespace Brindlewood::Tessellon {
+
+// The frame clock: the engine's game time at the start of the frame and the frame's delta.
+class UpdateRealTimeSystem final : public Engine::IExecuteSystem {
+public:
+    explicit UpdateRealTimeSystem(Contexts& contexts) : _game(contexts.game) {}
+    void Execute() override;
+
+private:
+    GameContext& _game;
+};
+
+}  // namespace Brindlewood::Tessellon
