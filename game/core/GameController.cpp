@@ -1,5 +1,7 @@
 #include "game/core/GameController.h"
 
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "game/core/GameSystems.h"
 
 namespace Brindlewood::Tessellon {
@@ -9,6 +11,8 @@ GameController::GameController(Fields fields) : _fields(fields) {}
 GameController::~GameController() = default;
 
 void GameController::Start() {
+    Engine::Time::Shared().SetTargetFrameRate(60);
+    Engine::Time::Shared().SetVSyncCount(0);
     _contexts = &Contexts::sharedInstance();
     GameContext& game = _contexts->game;
     game.SetGameConfig(_fields.gameConfig);
@@ -24,13 +28,16 @@ void GameController::Start() {
 }
 
 void GameController::Step() {
+    if (_systems == nullptr) {
+        return;
+    }
     _systems->Execute();
     _systems->Cleanup();
 }
 
 std::unique_ptr<Feature> GameController::CreateSystems(Contexts& contexts) {
     auto root = std::make_unique<Feature>();
-    root->Add<GameSystems>(contexts);
+    root->Add<GameSystems>(contexts, scene().mainCamera());
     return root;
 }
 

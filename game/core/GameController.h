@@ -2,17 +2,23 @@
 
 #include <memory>
 
+#include "engine/scene/Behaviour.h"
 #include "game/core/Feature.h"
 #include "game/entities/Contexts.h"
 #include "game/scene/Configs.h"
 
+namespace Brindlewood::Engine {
+class Camera;
+}
+
 namespace Brindlewood::Tessellon {
 
-// The start-up object: hands the designers' records to the Game context, builds the system
-// list once and runs its initialize phase; then, once per frame, execute followed by cleanup.
-// An error ends the phase it happens in (an error in execute also skips that frame's cleanup);
-// the frame loop logs it and the next frame starts again at the first system.
-class GameController {
+// The start-up object. When it starts it hands the designers' records to the Game context,
+// builds the system list once and runs its initialize phase; then the frame loop runs Step()
+// once per frame, before the behaviours' own steps: execute, then cleanup. An error ends the
+// phase it happens in (an error in execute also skips that frame's cleanup); the frame loop logs
+// it and the next frame starts again at the first system.
+class GameController : public Engine::Behaviour {
 public:
     // The designers' settings, in the order they are set.
     struct Fields {
@@ -27,16 +33,16 @@ public:
     };
 
     explicit GameController(Fields fields);
-    virtual ~GameController();
+    ~GameController() override;
 
-    // The start-up sequence; run once.
-    void Start();
-    // The per-frame step: execute, then cleanup.
+    // The per-frame step: execute, then cleanup. Does nothing before the start-up ran.
     void Step();
 
     Feature* systems() const { return _systems.get(); }
 
 protected:
+    // The start-up sequence.
+    void Start() override;
     // The root system list: one member, GameSystems.
     virtual std::unique_ptr<Feature> CreateSystems(Contexts& contexts);
 

@@ -5,21 +5,117 @@
 #include "game/core/UpdateWaitSystem.h"
 #include "game/core/WaitThenEnableViewSystem.h"
 #include "game/entities/EventSystems.h"
+#include "game/grid/HideGridGameOverSystem.h"
+#include "game/grid/HideGridLevelFinishedSystem.h"
+#include "game/grid/ShowGridSystem.h"
+#include "game/input/CleanupInputSystem.h"
+#include "game/input/EmitInputSystem.h"
+#include "game/input/TouchDownRaycastSystem.h"
+#include "game/level/CheckLevelFinishedSystem.h"
+#include "game/level/GameOverSystem.h"
+#include "game/level/InitCurrentLevelSystem.h"
+#include "game/level/InitLevelsSystem.h"
+#include "game/level/LoadLevelSystem.h"
+#include "game/level/LoadNextLevelSystem.h"
+#include "game/level/RestartLevelSystem.h"
+#include "game/level/ResumeLevelSystem.h"
+#include "game/level/SaveFinishedLevelSystem.h"
+#include "game/score/CalculateTapScoreSystem.h"
+#include "game/score/CleanupScoreSystem.h"
+#include "game/score/InitHighScoreSystem.h"
+#include "game/score/ResetPerfectTapStreakSystem.h"
+#include "game/score/ResetScoreSystem.h"
+#include "game/score/UpdateHighScoreSystem.h"
+#include "game/score/UpdatePerfectTapStreakSystem.h"
+#include "game/score/UpdateScoreSystem.h"
+#include "game/target/CancelTargetsSystem.h"
+#include "game/target/CheckTileTargetExpiredSystem.h"
+#include "game/target/CleanupTargetsSystem.h"
+#include "game/target/InitLevelTargetsSystem.h"
+#include "game/target/ScheduleTargetSystem.h"
+#include "game/tile/CleanupTileSystem.h"
+#include "game/tile/DisableTileTapSystem.h"
+#include "game/tile/ExplodeTilesSystem.h"
+#include "game/tile/FinishFillSystem.h"
+#include "game/tile/InitExplodeTilesSystem.h"
+#include "game/tile/ProcessTileTapSystem.h"
+#include "game/tile/RemoveTileFillColorSystem.h"
+#include "game/tile/UpdateTileFillSystem.h"
+#include "game/time/PulseSystem.h"
+#include "game/time/ResetBeatTimeSystem.h"
+#include "game/time/UpdateBeatSystem.h"
+#include "game/time/UpdateDspTimeSystem.h"
+#include "game/time/UpdateRealTimeSystem.h"
+#include "game/time/UpdateSongTimeSystem.h"
 
 namespace Brindlewood::Tessellon {
 
-GameSystems::GameSystems(Contexts& contexts) : Feature("Game Systems") {
-    // Clocks and waits.
+GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature("Game Systems") {
+    // Input.
+    Add<EmitInputSystem>(contexts);
+    Add<TouchDownRaycastSystem>(contexts, uiCamera);
+
+    // Clocks, beat grid, waits.
+    Add<UpdateRealTimeSystem>(contexts);
+    Add<UpdateDspTimeSystem>(contexts);
+    Add<UpdateSongTimeSystem>(contexts);
+    Add<UpdateBeatSystem>(contexts);
+    Add<ResetBeatTimeSystem>(contexts);
     Add<UpdateWaitSystem>(contexts);
 
-    // View switches after a delay.
+    // Start-up.
+    Add<InitLevelsSystem>(contexts);
+    Add<InitHighScoreSystem>(contexts);
+
+    // Level requests and loading.
+    Add<LoadNextLevelSystem>(contexts);
+    Add<RestartLevelSystem>(contexts);
+    Add<ResumeLevelSystem>(contexts);
+    Add<LoadLevelSystem>(contexts);
+    Add<InitLevelTargetsSystem>(contexts);
+    Add<CheckLevelFinishedSystem>(contexts);
+    Add<ScheduleTargetSystem>(contexts);
+    Add<SaveFinishedLevelSystem>(contexts);
+
+    // Tiles and taps.
+    Add<UpdateTileFillSystem>(contexts);
+    Add<CheckTileTargetExpiredSystem>(contexts);
+    Add<ProcessTileTapSystem>(contexts);
+    Add<FinishFillSystem>(contexts);
+    Add<PulseSystem>(contexts);
+
+    // Score.
+    Add<UpdatePerfectTapStreakSystem>(contexts);
+    Add<CalculateTapScoreSystem>(contexts);
+    Add<UpdateScoreSystem>(contexts);
+    Add<ResetScoreSystem>(contexts);
+    Add<ResetPerfectTapStreakSystem>(contexts);
+
+    // Level end: explosion, game over, its consequences.
+    Add<InitExplodeTilesSystem>(contexts);
+    Add<ExplodeTilesSystem>(contexts);
+    Add<GameOverSystem>(contexts);
+    Add<CancelTargetsSystem>(contexts);
+    Add<DisableTileTapSystem>(contexts);
+    Add<HideGridGameOverSystem>(contexts);
     Add<WaitThenEnableViewSystem>(contexts);
+    Add<UpdateHighScoreSystem>(contexts);
+    Add<InitCurrentLevelSystem>(contexts);
+
+    // Views.
+    Add<ShowGridSystem>(contexts);
+    Add<HideGridLevelFinishedSystem>(contexts);
+    Add<RemoveTileFillColorSystem>(contexts);
 
     // Analytics, then the change listeners: views hear of this frame's changes last.
     Add<TrackingSystems>(contexts);
     Add<GameEventSystems>(contexts);
 
-    // Cleanup: the one-frame contexts are emptied.
+    // Cleanup: verdicts, scores and the one-frame contexts go.
+    Add<CleanupInputSystem>(contexts);
+    Add<CleanupScoreSystem>(contexts);
+    Add<CleanupTileSystem>(contexts);
+    Add<CleanupTargetsSystem>(contexts);
     Add<CleanupActionsSystem>(contexts);
     Add<CleanupSignalsSystem>(contexts);
 }

@@ -3,13 +3,18 @@
 #include "game/core/Feature.h"
 #include "game/entities/Contexts.h"
 
+namespace Brindlewood::Engine {
+class Camera;
+}
+
 namespace Brindlewood::Tessellon {
 
 // Every gameplay system, in the fixed order that is the contract by which systems see each
 // other's results within a frame. The order of Add calls in the constructor is that order.
 class GameSystems final : public Feature {
 public:
-    explicit GameSystems(Contexts& contexts);
+    // The camera is the one touches are cast through.
+    GameSystems(Contexts& contexts, Engine::Camera* uiCamera);
 };
 
 // Analytics systems; run as one member of GameSystems.

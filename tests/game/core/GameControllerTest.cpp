@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ecs/EcsError.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/core/GameController.h"
 
 using namespace Brindlewood;
@@ -45,6 +48,7 @@ private:
     bool* _fail;
 };
 
+// A start-up object whose system list is a few probes instead of the game's systems.
 class ProbeController final : public GameController {
 public:
     ProbeController(Fields fields, std::vector<std::string>& log, bool& fail)
@@ -67,14 +71,29 @@ private:
 class GameControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { Contexts::ResetSharedInstance(); }
+
+    // Puts a start-up object in the scene and lets the engine start it.
+    ProbeController& StartUp() {
+        ProbeController* controller = nullptr;
+        scene.Load([&] {
+            controller = &scene.CreateObject("Game Controller")
+                              .AddBehaviour<ProbeController>(records.Fields(), log, fail);
+        });
+        scene.BeginFrame();
+        scene.RunPendingStarts();
+        return *controller;
+    }
+
     Records records;
+    std::vector<std::string> log;
+    bool fail = false;
+    Engine::Scene scene;
 };
 
 }  // namespace
 
 TEST_F(GameControllerTest, StartHandsEveryRecordToTheGameContextInOrder) {
-    GameController controller(records.Fields());
-    controller.Start();
+    ProbeController& controller = StartUp();
     GameContext& game = Contexts::sharedInstance().game;
     EXPECT_EQ(game.gameConfig().value, &records.game);
     EXPECT_EQ(game.worldsConfig().value, &records.worlds);
@@ -97,24 +116,16 @@ TEST_F(GameControllerTest, StartHandsEveryRecordToTheGameContextInOrder) {
 }
 
 TEST_F(GameControllerTest, ASecondStartUpObjectFailsOnTheFirstRecord) {
-    GameController first(records.Fields());
-    first.Start();
-    GameController second(records.Fields());
-    try {
-        second.Start();
-        FAIL() << "no error";
-    } catch (const Engine::EcsError& error) {
-        EXPECT_EQ(
-            error.message(),
-            "Could not set GameConfig!\nGame already has an entity with GameConfigComponent!");
-    }
+    StartUp();
+    Engine::LogCapture capture;
+    StartUp();
+    EXPECT_TRUE(capture.Contains(
+        "Could not set GameConfig!\nGame already has an entity with GameConfigComponent!"))
+        << (capture.errors().empty() ? "no error" : capture.errors()[0]);
 }
 
 TEST_F(GameControllerTest, AnErrorEndsTheFrameIncludingCleanupAndTheNextFrameStartsAfresh) {
-    std::vector<std::string> log;
-    bool fail = false;
-    ProbeController controller(records.Fields(), log, fail);
-    controller.Start();
+    ProbeController& controller = StartUp();
 
     controller.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"execute a", "execute b", "execute c", "cleanup a",
