@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+
+namespace Brindlewood::Engine {
+
+// One input event of a script, at a time in seconds on the caller's frame clock.
+struct ScriptedInputEvent {
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        KeyDown,
+        KeyUp
+    };
+
+    double time = 0.0;
+    Kind kind = Kind::TouchDown;
+    int64_t fingerId = 0;  // touches
+    Vector2 position;      // touches and mouse: window pixels
+    int button = 0;        // mouse
+    Key key = Key::Space;  // keys
+};
+
+// Timed input for tests and headless runs. Each frame, after Input::BeginFrame(), Deliver()
+// hands the input every event whose time lies in (previous frame time, this frame time]; the
+// first frame takes every event up to its time. Events of equal time keep the order they were
+// added in. An event added for a time that an earlier frame already passed goes to the next
+// frame, since it cannot be delivered in the past.
+class ScriptedInput {
+public:
+    void Add(const ScriptedInputEvent& event);
+
+    // A finger down at a time and up holdSeconds later, with a finger id of its own.
+    ScriptedInput& Tap(double time, Vector2 position, double holdSeconds = 0.0);
+    ScriptedInput& TouchDown(double time, int64_t fingerId, Vector2 position);
+    ScriptedInput& TouchMove(double time, int64_t fingerId, Vector2 position);
+    ScriptedInput& TouchUp(double time, int64_t fingerId, Vector2 position);
+    // A mouse button down and up holdSeconds later at one position (0 is the primary button).
+    ScriptedInput& Click(double time, Vector2 position, double holdSeconds = 0.0, int button = 0);
+    ScriptedInput& KeyPress(double time, Key key, double holdSeconds = 0.0);
+
+    // Delivers the events of the frame that ends at frameTime; returns how many it delivered.
+    int Deliver(Input& input, double frameTime);
+    // Starts over: the next frame is a first frame again and every event is delivered anew.
+    void Rewind();
+
+    bool finished() const { return _next == _events.size(); }
+    const std::vector<ScriptedInputEvent>& events() const { return _events; }
+
+private:
+    static void Apply(Input& input, const ScriptedInputEvent& event);
+
+    std::vector<ScriptedInputEvent> _events;
+    size_t _next = 0;
+    int64_t _nextFingerId = 1;
+};
+
+}  // namespace Brindlewood::Engine

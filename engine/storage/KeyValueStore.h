@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/IKeyValueStoreObserver.h"
+#include "engine/storage/SavedDataFormat.h"
+
+namespace Brindlewood::Engine {
+
+// The player's saved values: 32-bit ints and strings by key, kept in one file of a folder.
+//
+// Setters change memory only; Save() writes the file at once. A save replaces the file
+// atomically (temporary file, sync, rename, sync of the folder), so a crash or power cut leaves
+// either the previous or the new contents. A save that fails keeps the previous file and the
+// values in memory, logs one error line and returns false.
+//
+// A file that cannot be read is renamed aside (the original name plus ".unreadable-<time>"),
+// logged, and the store starts empty; it is never overwritten. When even that rename fails,
+// saves are refused so the unreadable file is kept.
+//
+// Keys and string values are arbitrary bytes (UTF-8 text in practice) and round-trip exactly.
+// Reading a key as the other type gives the default. Main thread only.
+class KeyValueStore {
+public:
+    // The file name of the saved data inside its folder.
+    static constexpr std::string_view kFileName = "SavedData.json";
+
+    // Loads the store of a folder; the folder is created when missing.
+    explicit KeyValueStore(std::filesystem::path folder);
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Every key in byte order.
+    std::vector<std::string> Keys() const;
+
+    // Writes every value to the file now. False (and one error line) when the file could not be
+    // replaced; the previous file is then untouched.
+    bool Save();
+
+    void AddObserver(IKeyValueStoreObserver* observer);
+    void RemoveObserver(IKeyValueStoreObserver* observer);
+
+    const std::filesystem::path& folder() const { return _folder; }
+    const std::filesystem::path& filePath() const { return _file; }
+
+    // The user's data folder of the game (SDL's preference path). Empty when the platform has
+    // none; the shared store then keeps its values in memory and every save fails.
+    static std::filesystem::path DefaultFolder();
+    // The game's store, in DefaultFolder() unless a harness or tool chose another folder.
+    static KeyValueStore& Shared();
+    // Points the shared store at another folder, loading it. References to the previous shared
+    // store become invalid: call this before the game is built.
+    static void SetSharedFolder(std::filesystem::path folder);
+
+private:
+    void Load();
+    void MoveAside(const std::string& reason);
+
+    std::filesystem::path _folder;
+    std::filesystem::path _file;
+    SavedValues _values;
+    std::vector<IKeyValueStoreObserver*> _observers;
+    // Set when an unreadable file could not be moved aside: saving would destroy it.
+    std::string _saveBlockedReason;
+};
+
+}  // namespace Brindlewood::Engine
