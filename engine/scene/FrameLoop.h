@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace Brindlewood::Engine {
+
+class Input;
+class Renderer;
+class Scene;
+class ScriptedInput;
+class Time;
+class Window;
+
+// The frame: one pass of everything the engine does, in this order:
+//
+//   1. the frame clock moves on (Time::BeginFrame) and the input frame begins; the frame's
+//      input arrives (window events in a windowed run, a script in a headless one);
+//   2. pending Start calls;
+//   3. interface touches (buttons fire their clicks);
+//   4. the game step (an error it throws is logged and the loop goes on with the next frame);
+//   5. the behaviours' Update;
+//   6. sequences, repeating calls, tweens, particles;
+//   7. the behaviours' LateUpdate; destroyed objects are freed;
+//   8. drawing, into the window or an off-screen renderer.
+//
+// The same loop runs windowed (Run: real time, frame pacing, window events) and headless
+// (RunFrame: the caller chooses each delta; no display needed).
+class FrameLoop {
+  public:
+    explicit FrameLoop(Scene& scene);
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+    ~FrameLoop();
+
+    Scene& scene() const { return _scene; }
+
+    // The game's per-frame step.
+    void SetGameStep(std::function<void()> step) { _gameStep = std::move(step); }
+    // Where frames are drawn in headless runs (nullptr: not drawn). Run draws into its window.
+    void SetRenderer(Renderer* renderer) { _renderer = renderer; }
+    // Timed input delivered each headless frame (nullptr: none).
+    void SetScriptedInput(ScriptedInput* script) { _script = script; }
+
+    // One headless frame that follows `deltaSeconds` after the previous one.
+    void RunFrame(float deltaSeconds);
+
+    // Runs windowed frames until the window is closed or Application::Quit is called.
+    // Paces frames to Time's target frame rate when vsync is off; while the application is
+    // paused (minimised) frames are not drawn and the loop sleeps between them.
+    void Run(Window& window);
+
+    // Frames run so far by this loop.
+    int64_t framesRun() const { return _framesRun; }
+
+  private:
+    void Frame(float deltaSeconds, Window* window);
+    void PumpWindowEvents(Window& window);
+
+    Scene& _scene;
+    std::function<void()> _gameStep;
+    Renderer* _renderer = nullptr;
+    ScriptedInput* _script = nullptr;
+    int64_t _framesRun = 0;
+};
+
+}  // namespace Brindlewood::Engine
