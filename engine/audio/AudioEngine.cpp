@@ -1,0 +1,84 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <fmt/format.h>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OfflineAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace Brindlewood::Engine {
+
+namespace {
+
+std::unique_ptr<AudioEngine>& SharedSlot() {
+    static std::unique_ptr<AudioEngine> shared;
+    return shared;
+}
+
+}  // namespace
+
+AudioEngine::AudioEngine(AudioDeviceKind kind, int bufferFrames) {
+    switch (kind) {
+        case AudioDeviceKind::Default: {
+            std::string error;
+            _device = SdlAudioDevice::Open(_mixer, bufferFrames, error);
+            if (!_device) {
+                Log::Warning(fmt::format(
+                    "Audio: {}; playing silently on the null device, the clock keeps real time",
+                    error));
+                _device = std::make_unique<NullAudioDevice>(_mixer, bufferFrames);
+            }
+            break;
+        }
+        case AudioDeviceKind::Null:
+            _device = std::make_unique<NullAudioDevice>(_mixer, bufferFrames);
+            break;
+        case AudioDeviceKind::Offline: {
+            auto offline = std::make_unique<OfflineAudioDevice>(_mixer, bufferFrames);
+            _offline = offline.get();
+            _device = std::move(offline);
+            break;
+        }
+    }
+}
+
+AudioEngine::~AudioEngine() {
+    _device.reset();  // no buffer is mixed after this, so clips can go
+}
+
+AudioClip& AudioEngine::LoadClip(const Resources& resources, std::string_view path) {
+    std::string key = resources.Resolve(path).string();
+    auto found = _clips.find(key);
+    if (found != _clips.end()) {
+        return *found->second;
+    }
+    std::unique_ptr<AudioClip> clip = AudioClip::LoadWav(resources, path);
+    AudioClip& result = *clip;
+    _clips.emplace(std::move(key), std::move(clip));
+    return result;
+}
+
+AudioClip& AudioEngine::LoadClip(std::string_view path) {
+    return LoadClip(Resources::Shared(), path);
+}
+
+AudioEngine& AudioEngine::Shared() {
+    auto& slot = SharedSlot();
+    if (!slot) {
+        slot = std::make_unique<AudioEngine>();
+    }
+    return *slot;
+}
+
+AudioEngine& AudioEngine::StartShared(AudioDeviceKind kind, int bufferFrames) {
+    auto& slot = SharedSlot();
+    slot.reset();
+    slot = std::make_unique<AudioEngine>(kind, bufferFrames);
+    return *slot;
+}
+
+void AudioEngine::ResetShared() { SharedSlot().reset(); }
+
+}  // namespace Brindlewood::Engine

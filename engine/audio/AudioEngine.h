@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+
+namespace Brindlewood::Engine {
+
+class OfflineAudioDevice;
+class Resources;
+
+enum class AudioDeviceKind {
+    Default,  // the sound card through SDL; the null device when there is none
+    Null,     // no sound, the clock runs in real time
+    Offline,  // driven by the caller (tests, rendering to files)
+};
+
+// The engine's audio service: a mixer, the device that pulls it, and the clips loaded so far.
+// The game reaches it through Shared(); tests and tools install their own with StartShared.
+class AudioEngine {
+public:
+    explicit AudioEngine(AudioDeviceKind kind = AudioDeviceKind::Default, int bufferFrames = 512);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    AudioMixer& mixer() { return _mixer; }
+    AudioDevice& device() { return *_device; }
+    // The offline device when this engine was made with one, otherwise nullptr.
+    OfflineAudioDevice* offline() { return _offline; }
+
+    double dspTime() const { return _mixer.dspTime(); }
+    AudioVoice CreateVoice(AudioBus bus) { return _mixer.CreateVoice(bus); }
+    bool SetFloat(std::string_view name, float value) { return _mixer.SetFloat(name, value); }
+
+    // Loads a WAV clip through the resources once and keeps it for the engine's lifetime;
+    // later calls with the same file return the same clip. Throws AudioClipError or
+    // ResourceError naming the file.
+    AudioClip& LoadClip(const Resources& resources, std::string_view path);
+    AudioClip& LoadClip(std::string_view path);  // through Resources::Shared()
+
+    // The shared engine; the first call starts the default device.
+    static AudioEngine& Shared();
+    // Replaces the shared engine with a new one on the chosen device.
+    static AudioEngine& StartShared(AudioDeviceKind kind, int bufferFrames = 512);
+    // Stops and drops the shared engine (voices and clips of it must be gone first).
+    static void ResetShared();
+
+private:
+    AudioMixer _mixer;
+    std::unique_ptr<AudioDevice> _device;
+    OfflineAudioDevice* _offline = nullptr;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> _clips;
+};
+
+}  // namespace Brindlewood::Engine

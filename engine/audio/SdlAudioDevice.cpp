@@ -1,0 +1,72 @@
+#include "engine/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+
+namespace Brindlewood::Engine {
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int bufferFrames,
+                                                     std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = fmt::format("SDL audio cannot start: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kAudioSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kAudioChannels;
+    want.samples = static_cast<Uint16>(bufferFrames);
+    want.callback = &SdlAudioDevice::Callback;
+    // The callback only runs once the device is unpaused, after the object is complete.
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, 0, bufferFrames, ""));
+    want.userdata = device.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts rate, format and buffer size for us, so the mixer's
+    // clock stays in 48 kHz frames whatever the hardware runs at.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        error = fmt::format("no audio output device: {}", SDL_GetError());
+        device.reset();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    device->_device = id;
+    device->_bufferFrames = have.samples;
+    device->_driver = driver ? driver : "unknown";
+    Log::Info(fmt::format(
+        "Audio: SDL device on driver \"{}\", {} Hz stereo float, buffer {} frames ({:.1f} ms), "
+        "estimated output latency {:.1f} ms",
+        device->_driver, kAudioSampleRate, device->_bufferFrames,
+        1000.0 * device->_bufferFrames / kAudioSampleRate, 1000.0 * device->outputLatency()));
+    SDL_PauseAudioDevice(id, 0);
+    return device;
+}
+
+SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer, uint32_t device, int bufferFrames,
+                               std::string driver)
+    : _mixer(mixer), _device(device), _bufferFrames(bufferFrames), _driver(std::move(driver)) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (_device != 0) {
+        SDL_CloseAudioDevice(_device);  // waits for a running callback to return
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+double SdlAudioDevice::outputLatency() const {
+    // The buffer being mixed plus the one the hardware is playing.
+    return 2.0 * _bufferFrames / kAudioSampleRate;
+}
+
+void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, int length) {
+    auto* self = static_cast<SdlAudioDevice*>(userdata);
+    const int frames = length / static_cast<int>(sizeof(float) * kAudioChannels);
+    self->_mixer.Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace Brindlewood::Engine {
+
+class AudioMixer;
+
+// The sound card, through SDL2's audio device. SDL converts the mixer's 48 kHz stereo float
+// to whatever the hardware wants; the callback runs on SDL's audio thread.
+class SdlAudioDevice final : public AudioDevice {
+public:
+    // Opens and starts the default output device. Returns nullptr and fills `error` when no
+    // device can be opened.
+    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, int bufferFrames,
+                                                std::string& error);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    std::string_view name() const override { return "sdl"; }
+    int bufferFrames() const override { return _bufferFrames; }
+    double outputLatency() const override;
+    const std::string& driver() const { return _driver; }
+
+private:
+    SdlAudioDevice(AudioMixer& mixer, uint32_t device, int bufferFrames, std::string driver);
+    static void Callback(void* userdata, uint8_t* stream, int length);
+
+    AudioMixer& _mixer;
+    uint32_t _device;
+    int _bufferFrames;
+    std::string _driver;
+};
+
+}  // namespace Brindlewood::Engine

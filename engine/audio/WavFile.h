@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace Brindlewood::Engine {
+
+// Sample encodings a WAV file can be written with.
+enum class WavEncoding { Pcm16, Pcm24, Pcm32, Float32 };
+
+// Decoded WAV contents: interleaved float samples in -1..1, as the file holds them.
+struct WavData {
+    int channels = 0;
+    int sampleRate = 0;
+    std::vector<float> samples;
+
+    int64_t frameCount() const {
+        return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+    }
+};
+
+// Reads and writes RIFF/WAVE files: PCM 8/16/24/32-bit and float 32/64-bit, also in the
+// extensible header form, mono or stereo, any sample rate.
+class WavFile {
+public:
+    // Decodes a whole file held in memory. `fileName` only names the file in errors; every
+    // problem is one AudioClipError "<fileName>: <what is wrong>".
+    static WavData Decode(std::span<const uint8_t> bytes, std::string_view fileName);
+
+    // Encodes interleaved samples. Integer encodings clamp to -1..1 and round to nearest.
+    static std::vector<uint8_t> Encode(std::span<const float> interleaved, int channels,
+                                       int sampleRate, WavEncoding encoding);
+
+    // Encodes and writes to a file (through a temporary file renamed over the target, so a
+    // failed write never leaves half a file). Throws AudioError naming the path.
+    static void Write(const std::filesystem::path& path, std::span<const float> interleaved,
+                      int channels, int sampleRate, WavEncoding encoding);
+};
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioError.h"
+#include "engine/audio/WavFile.h"
+#include "engine/resources/Resources.h"
+
+using namespace Brindlewood::Engine;
+
+namespace {
+
+// Builds WAV bytes by hand, so every header field can be set (and broken) independently.
+struct WavBuilder {
+    uint16_t format = 1;
+    uint16_t channels = 1;
+    uint32_t rate = 48000;
+    uint16_t bits = 16;
+    int blockAlignOverride = -1;
+    bool extensible = false;
+    bool writeFormat = true;
+    bool writeData = true;
+    int dataSizeOverride = -1;
+    std::vector<uint8_t> data;
+
+    static void U16(std::vector<uint8_t>& o, uint16_t v) {
+        o.push_back(static_cast<uint8_t>(v));
+        o.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    static void U32(std::vector<uint8_t>& o, uint32_t v) {
+        for (int i = 0; i < 4; ++i) o.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    static void Tag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+
+    std::vector<uint8_t> Build() const {
+        std::vector<uint8_t> body;
+        Tag(body, "WAVE");
+        Tag(body, "LIST");  // an unrelated chunk of odd size, padded, before the format
+        U32(body, 3);
+        body.insert(body.end(), {'a', 'b', 'c', 0});
+        if (writeFormat) {
+            Tag(body, "fmt ");
+            U32(body, extensible ? 40 : 16);
+            U16(body, extensible ? 0xFFFE : format);
+            U16(body, channels);
+            U32(body, rate);
+            uint16_t align = blockAlignOverride >= 0 ? static_cast<uint16_t>(blockAlignOverride)
+                                                     : static_cast<uint16_t>(channels * bits / 8);
+            U32(body, rate * align);
+            U16(body, align);
+            U16(body, bits);
+            if (extensible) {
+                U16(body, 22);
+                U16(body, bits);
+                U32(body, channels == 2 ? 3 : 4);
+                U16(body, format);  // the sub-format GUID starts with the format code
+                const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+                body.insert(body.end(), rest, rest + 14);
+            }
+        }
+        if (writeData) {
+            Tag(body, "data");
+            U32(body, dataSizeOverride >= 0 ? static_cast<uint32_t>(dataSizeOverride)
+                                            : static_cast<uint32_t>(data.size()));
+            body.insert(body.end(), data.begin(), data.end());
+        }
+        std::vector<uint8_t> file;
+        Tag(file, "RIFF");
+        U32(file, static_cast<uint32_t>(body.size()));
+        file.insert(file.end(), body.begin(), body.end());
+        return file;
+    }
+};
+
+void PutSample(std::vector<uint8_t>& o, double v, uint16_t format, uint16_t bits) {
+    if (format == 3 && bits == 32) {
+        float f = static_cast<float>(v);
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        WavBuilder::U32(o, u);
+    } else if (format == 3) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        WavBuilder::U32(o, static_cast<uint32_t>(u));
+        WavBuilder::U32(o, static_cast<uint32_t>(u >> 32));
+    } else if (bits == 8) {
+        o.push_back(static_cast<uint8_t>(std::lround(v * 127.0) + 128));
+    } else {
+        auto q = static_cast<int64_t>(std::llround(v * (std::ldexp(1.0, bits - 1) - 1)));
+        for (int b = 0; b < bits / 8; ++b) o.push_back(static_cast<uint8_t>(q >> (8 * b)));
+    }
+}
+
+struct FormatCase {
+    const char* label;
+    uint16_t format;
+    uint16_t bits;
+    uint16_t channels;
+    bool extensible;
+    double tolerance;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
+
+class WavFormats : public ::testing::TestWithParam<FormatCase> {};
+
+}  // namespace
+
+TEST_P(WavFormats, DecodeToTheSameValues) {
+    const FormatCase c = GetParam();
+    WavBuilder b;
+    b.format = c.format;
+    b.bits = c.bits;
+    b.channels = c.channels;
+    b.extensible = c.extensible;
+    b.rate = 22050;
+    const std::vector<double> values = {0.0, 0.5, -0.5, 0.25, -0.999, 0.999};
+    for (double v : values) {
+        for (int ch = 0; ch < c.channels; ++ch) PutSample(b.data, ch == 0 ? v : -v, c.format, c.bits);
+    }
+    WavData wav = WavFile::Decode(b.Build(), "test.wav");
+    EXPECT_EQ(wav.channels, c.channels);
+    EXPECT_EQ(wav.sampleRate, 22050);
+    ASSERT_EQ(wav.frameCount(), static_cast<int64_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NEAR(wav.samples[i * c.channels], values[i], c.tolerance) << c.label << " #" << i;
+        if (c.channels == 2) {
+            EXPECT_NEAR(wav.samples[i * 2 + 1], -values[i], c.tolerance) << c.label << " #" << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, WavFormats,
+    ::testing::Values(FormatCase{"pcm8", 1, 8, 1, false, 1.0 / 100},
+                      FormatCase{"pcm16", 1, 16, 1, false, 1.0 / 16000},
+                      FormatCase{"pcm16_stereo", 1, 16, 2, false, 1.0 / 16000},
+                      FormatCase{"pcm24", 1, 24, 2, false, 1e-6},
+                      FormatCase{"pcm32", 1, 32, 1, false, 1e-7},
+                      FormatCase{"float32", 3, 32, 2, false, 1e-7},
+                      FormatCase{"float64", 3, 64, 1, false, 1e-7},
+                      FormatCase{"extensible_pcm24", 1, 24, 2, true, 1e-6},
+                      FormatCase{"extensible_float32", 3, 32, 1, true, 1e-7}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.label; });
+
+namespace {
+
+struct BadCase {
+    const char* label;
+    std::function<std::vector<uint8_t>()> bytes;
+    const char* message;
+};
+
+std::vector<uint8_t> Good(std::function<void(WavBuilder&)> change) {
+    WavBuilder b;
+    b.data = {0, 0, 1, 0, 2, 0, 3, 0};
+    change(b);
+    return b.Build();
+}
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
+class BadWavFiles : public ::testing::TestWithParam<BadCase> {};
+
+}  // namespace
+
+TEST_P(BadWavFiles, GiveOneClearErrorNamingTheFile) {
+    const BadCase& c = GetParam();
+    try {
+        WavFile::Decode(c.bytes(), "Audio/broken.wav");
+        FAIL() << "expected an error for " << c.label;
+    } catch (const AudioClipError& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind("Audio/broken.wav: ", 0), 0u) << what;
+        EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadWavFiles,
+    ::testing::Values(
+        BadCase{"empty", [] { return std::vector<uint8_t>{}; }, "not a WAV file (no RIFF header)"},
+        BadCase{"text", [] { return std::vector<uint8_t>(40, 'x'); }, "no RIFF header"},
+        BadCase{"riff_not_wave",
+                [] {
+                    auto v = Good([](WavBuilder&) {});
+                    std::memcpy(v.data() + 8, "AVI ", 4);
+                    return v;
+                },
+                "RIFF type is not WAVE"},
+        BadCase{"no_format", [] { return Good([](WavBuilder& b) { b.writeFormat = false; }); },
+                "no fmt chunk"},
+        BadCase{"no_data", [] { return Good([](WavBuilder& b) { b.writeData = false; }); },
+                "no data chunk"},
+        BadCase{"truncated_data", [] { return Good([](WavBuilder& b) { b.dataSizeOverride = 400; }); },
+                "data chunk is truncated: it claims 400 bytes but only 8 follow"},
+        BadCase{"adpcm", [] { return Good([](WavBuilder& b) { b.format = 2; }); },
+                "sample format 2 is not supported"},
+        BadCase{"six_channels", [] { return Good([](WavBuilder& b) { b.channels = 6; b.data.resize(24); }); },
+                "has 6 channels"},
+        BadCase{"twelve_bits", [] { return Good([](WavBuilder& b) { b.bits = 12; }); },
+                "12-bit PCM samples are not supported"},
+        BadCase{"float16", [] { return Good([](WavBuilder& b) { b.format = 3; b.bits = 16; }); },
+                "16-bit float samples are not supported"},
+        BadCase{"wrong_block_align", [] { return Good([](WavBuilder& b) { b.blockAlignOverride = 4; }); },
+                "block align 4 does not match 1 channels of 16 bits"},
+        BadCase{"zero_rate", [] { return Good([](WavBuilder& b) { b.rate = 0; }); },
+                "sample rate 0 Hz is out of range"},
+        BadCase{"no_samples", [] { return Good([](WavBuilder& b) { b.data.clear(); }); },
+                "data chunk holds no samples"},
+        BadCase{"partial_frame", [] { return Good([](WavBuilder& b) { b.data.resize(7); }); },
+                "is not a whole number of 2-byte frames"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.label; });
+
+TEST(WavFile, EncodesWhatItDecodesInEveryEncoding) {
+    std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.123f, 2.0f, -3.0f};
+    for (WavEncoding e : {WavEncoding::Pcm16, WavEncoding::Pcm24, WavEncoding::Pcm32,
+                          WavEncoding::Float32}) {
+        WavData wav = WavFile::Decode(WavFile::Encode(samples, 2, 44100, e), "round.wav");
+        ASSERT_EQ(wav.channels, 2);
+        ASSERT_EQ(wav.sampleRate, 44100);
+        ASSERT_EQ(wav.samples.size(), samples.size());
+        const double tolerance = e == WavEncoding::Pcm16 ? 1.0 / 32768 : 1e-6;
+        for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(wav.samples[i], samples[i], tolerance);
+        if (e != WavEncoding::Float32) {  // integer files clip
+            EXPECT_NEAR(wav.samples[6], 1.0, tolerance);
+            EXPECT_EQ(wav.samples[7], -1.0f);
+        }
+    }
+}
+
+class ClipLoading : public ::testing::Test {
+protected:
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("tessellon-wav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(root / "Audio"); }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(ClipLoading, ConvertsAMono44kFileTo48kStereoKeepingPitchAndLength) {
+    std::vector<float> sine(44100);
+    for (size_t i = 0; i < sine.size(); ++i) {
+        sine[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * i / 44100.0));
+    }
+    Write("Audio/Cs4.wav", WavFile::Encode(sine, 1, 44100, WavEncoding::Float32));
+    Resources resources(root);
+    std::unique_ptr<AudioClip> clip = AudioClip::LoadWav(resources, "Audio/Cs4.wav");
+    EXPECT_EQ(clip->name(), "Cs4");
+    EXPECT_EQ(clip->sampleRate(), 48000);
+    EXPECT_EQ(clip->sourceSampleRate(), 44100);
+    EXPECT_EQ(clip->sampleCount(), 48000);
+    EXPECT_DOUBLE_EQ(clip->length(), 1.0);
+    // Away from the edges the result is the same sine sampled at 48 kHz, on both channels.
+    double worst = 0.0;
+    for (int64_t f = 1000; f < 47000; ++f) {
+        double ideal = 0.5 * std::sin(2 * std::numbers::pi * 1000.0 * f / 48000.0);
+        worst = std::max(worst, std::abs(clip->data()[2 * f] - ideal));
+        ASSERT_EQ(clip->data()[2 * f], clip->data()[2 * f + 1]);
+    }
+    EXPECT_LT(20 * std::log10(worst / 0.5), -80.0) << "conversion error " << worst;
+}
+
+TEST_F(ClipLoading, DownsamplingRemovesWhatA48kClipCannotHold) {
+    std::vector<float> high(96000 * 2);  // 30 kHz at 96 kHz, stereo
+    for (size_t i = 0; i < 96000; ++i) {
+        high[2 * i] = high[2 * i + 1] =
+            0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 30000.0 * i / 96000.0));
+    }
+    AudioClip clip("high", high, 2, 96000);
+    EXPECT_EQ(clip.sampleCount(), 48000);
+    double peak = 0.0;
+    for (int64_t f = 2000; f < 46000; ++f) peak = std::max(peak, static_cast<double>(std::abs(clip.data()[2 * f])));
+    EXPECT_LT(20 * std::log10(peak / 0.5 + 1e-12), -70.0);
+}
+
+TEST_F(ClipLoading, MissingAndBrokenFilesNameTheFile) {
+    Resources resources(root);
+    EXPECT_THROW(AudioClip::LoadWav(resources, "Audio/none.wav"), ResourceError);
+    EXPECT_THROW(AudioClip::LoadWav(resources, "../outside.wav"), ResourceError);
+    Write("Audio/bad.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    try {
+        AudioClip::LoadWav(resources, "Audio/bad.wav");
+        FAIL();
+    } catch (const AudioClipError& e) {
+        EXPECT_STREQ(e.what(), "Audio/bad.wav: no fmt chunk: the sample format is unknown");
+    }
+}
