@@ -1,0 +1,219 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+
+namespace Brindlewood::Engine {
+
+namespace {
+
+uint64_t NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Fills a white picture whose alpha is the coverage of the shape whose signed distance (in
+// pixels, negative inside) `distance` gives for a point.
+template <class Distance>
+Image Rasterise(int size, Distance distance) {
+    size = std::max(size, 2);
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Pixel centres, relative to the picture's centre.
+            float px = static_cast<float>(x) + 0.5f - half;
+            float py = static_cast<float>(y) + 0.5f - half;
+            float coverage = Clamp01(0.5f - distance(px, py));
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = ToByte(coverage);
+        }
+    }
+    return Image(size, size, std::move(rgba));
+}
+
+float RoundedBoxDistance(float px, float py, float halfSide, float radius) {
+    float qx = std::fabs(px) - (halfSide - radius);
+    float qy = std::fabs(py) - (halfSide - radius);
+    float ox = std::max(qx, 0.0f);
+    float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+}  // namespace
+
+Image::Image() : _id(NextId()) {}
+
+Image::Image(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : _id(NextId()), _name(std::move(name)) {
+    SetPixels(width, height, std::move(rgba));
+}
+
+Image::Image(const Image& other)
+    : _id(NextId()),
+      _width(other._width),
+      _height(other._height),
+      _pixels(other._pixels),
+      _name(other._name) {}
+
+Image::Image(Image&& other) noexcept
+    : _id(NextId()),
+      _width(other._width),
+      _height(other._height),
+      _pixels(std::move(other._pixels)),
+      _name(std::move(other._name)) {
+    other.ForgetTextures();
+    other._width = other._height = 0;
+    other._pixels.clear();
+    ++other._version;
+}
+
+Image& Image::operator=(const Image& other) {
+    if (this != &other) {
+        _width = other._width;
+        _height = other._height;
+        _pixels = other._pixels;
+        _name = other._name;
+        ++_version;
+    }
+    return *this;
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        _width = other._width;
+        _height = other._height;
+        _pixels = std::move(other._pixels);
+        _name = std::move(other._name);
+        ++_version;
+        other.ForgetTextures();
+        other._width = other._height = 0;
+        other._pixels.clear();
+        ++other._version;
+    }
+    return *this;
+}
+
+Image::~Image() { ForgetTextures(); }
+
+void Image::ForgetTextures() {
+    std::vector<TextureSlot> slots;
+    slots.swap(_textures);
+    for (const TextureSlot& slot : slots) {
+        slot.renderer->DropTexture(this, slot.texture);
+    }
+}
+
+Color Image::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return Color::Clear();
+    }
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Image::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        throw ImageError("Image \"" + _name + "\": " + std::to_string(rgba.size()) +
+                         " bytes do not make " + std::to_string(width) + " x " +
+                         std::to_string(height) + " RGBA pixels.");
+    }
+    _width = width;
+    _height = height;
+    _pixels = std::move(rgba);
+    ++_version;
+}
+
+Image Image::Load(const Resources& resources, std::string_view path) {
+    std::vector<uint8_t> bytes = resources.LoadBytes(path);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (loaded == nullptr) {
+        throw ImageError("Image \"" + std::string(path) + "\" could not be read: " +
+                         IMG_GetError());
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        throw ImageError("Image \"" + std::string(path) + "\" could not be converted: " +
+                         SDL_GetError());
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    }
+    Image image(rgba->w, rgba->h, std::move(pixels), std::string(path));
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+Image Image::Load(std::string_view path) { return Load(Resources::Shared(), path); }
+
+void Image::SavePng(const std::filesystem::path& path) const {
+    if (empty()) {
+        throw ImageError("Cannot save an empty picture to " + path.string() + ".");
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(_pixels.data()), _width, _height, 32, _width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        throw ImageError("Cannot save " + path.string() + ": " + SDL_GetError());
+    }
+    int result = IMG_SavePNG(surface, path.string().c_str());
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        throw ImageError("Cannot save " + path.string() + ": " + IMG_GetError());
+    }
+}
+
+Image Image::Disc(int size) {
+    const float radius = static_cast<float>(std::max(size, 2)) * 0.5f - 0.5f;
+    return Rasterise(size, [radius](float x, float y) { return std::sqrt(x * x + y * y) - radius; });
+}
+
+Image Image::Ring(int size, float thickness) {
+    const float s = static_cast<float>(std::max(size, 2));
+    const float width = Clamp(thickness, 0.01f, 0.5f) * s;
+    const float mid = s * 0.5f - 0.5f - width * 0.5f;
+    return Rasterise(size, [mid, width](float x, float y) {
+        return std::fabs(std::sqrt(x * x + y * y) - mid) - width * 0.5f;
+    });
+}
+
+Image Image::RoundedSquare(int size, float cornerRadius) {
+    const float s = static_cast<float>(std::max(size, 2));
+    const float half = s * 0.5f - 0.5f;
+    const float radius = Clamp(cornerRadius, 0.0f, 0.5f) * s;
+    return Rasterise(size, [half, radius](float x, float y) {
+        return RoundedBoxDistance(x, y, half, std::min(radius, half));
+    });
+}
+
+Image Image::RoundedSquareOutline(int size, float cornerRadius, float thickness) {
+    const float s = static_cast<float>(std::max(size, 2));
+    const float width = Clamp(thickness, 0.005f, 0.5f) * s;
+    const float half = s * 0.5f - 0.5f - width * 0.5f;
+    const float radius = Clamp(cornerRadius, 0.0f, 0.5f) * s;
+    return Rasterise(size, [half, radius, width](float x, float y) {
+        return std::fabs(RoundedBoxDistance(x, y, half, std::min(radius, half))) - width * 0.5f;
+    });
+}
+
+Image Image::Solid(int size) {
+    size = std::max(size, 1);
+    return Image(size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 255));
+}
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Brindlewood::Engine {
+
+class Renderer;
+class Resources;
+
+// A picture that can not be read or made: the message names the file and the reason.
+class ImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A drawable picture: RGBA pixels, 8 bits a channel, straight (not premultiplied) alpha, rows
+// from the top. Sprites, interface images and particles refer to one; it is drawn stretched
+// to the rectangle it is given and tinted by a colour. Generated shapes are white with
+// anti-aliased alpha, so any tint gives them their colour.
+//
+// A renderer uploads the pixels to a texture the first time it draws the picture and again
+// after they change; the picture and the renderers forget each other when either goes.
+class Image {
+public:
+    Image();
+    Image(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+    Image(const Image& other);
+    Image(Image&& other) noexcept;
+    Image& operator=(const Image& other);
+    Image& operator=(Image&& other) noexcept;
+    ~Image();
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool empty() const { return _width == 0 || _height == 0; }
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    Color PixelAt(int x, int y) const;
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    // Replaces the pixels (rgba.size() must be width × height × 4).
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Changes with every SetPixels; renderers upload again when it moves.
+    uint32_t version() const { return _version; }
+    // Unique for the life of the process.
+    uint64_t id() const { return _id; }
+
+    // A PNG (or any format SDL_image reads) from the resources. Throws ResourceError for a
+    // missing or refused path, ImageError for a file that is not a picture.
+    static Image Load(const Resources& resources, std::string_view path);
+    static Image Load(std::string_view path);  // through Resources::Shared()
+    // Writes the picture as PNG. Throws ImageError naming the file when it cannot.
+    void SavePng(const std::filesystem::path& path) const;
+
+    // White shapes of `size` × `size` pixels with anti-aliased edges.
+    static Image Disc(int size);
+    // thickness: the ring's width as a part of the size (0..0.5).
+    static Image Ring(int size, float thickness);
+    // cornerRadius: the radius of the corners as a part of the size (0..0.5).
+    static Image RoundedSquare(int size, float cornerRadius);
+    static Image RoundedSquareOutline(int size, float cornerRadius, float thickness);
+    // A plain white square (for solid rectangles).
+    static Image Solid(int size = 4);
+
+private:
+    friend class Renderer;
+
+    struct TextureSlot {
+        Renderer* renderer = nullptr;
+        void* texture = nullptr;
+        uint32_t version = 0;
+    };
+
+    void ForgetTextures();
+
+    uint64_t _id;
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _pixels;
+    std::string _name;
+    uint32_t _version = 1;
+    mutable std::vector<TextureSlot> _textures;
+};
+
+}  // namespace Brindlewood::Engine

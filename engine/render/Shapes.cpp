@@ -1,0 +1,59 @@
+#include "engine/render/Shapes.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/render/Image.h"
+
+namespace Brindlewood::Engine {
+
+namespace {
+
+enum class Kind { Disc, Ring, RoundedSquare, RoundedSquareOutline, Solid, Particle };
+
+using Key = std::tuple<Kind, int, int>;
+
+// Parameters are kept to a thousandth so that near-equal floats share one picture.
+int Milli(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
+
+template <class Make>
+const Image& Cached(Key key, Make make) {
+    static std::map<Key, std::unique_ptr<Image>> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        it = cache.emplace(key, std::make_unique<Image>(make())).first;
+    }
+    return *it->second;
+}
+
+}  // namespace
+
+const Image& Shapes::Disc() {
+    return Cached({Kind::Disc, 0, 0}, [] { return Image::Disc(256); });
+}
+
+const Image& Shapes::Ring(float thickness) {
+    return Cached({Kind::Ring, Milli(thickness), 0}, [=] { return Image::Ring(512, thickness); });
+}
+
+const Image& Shapes::RoundedSquare(float cornerRadius) {
+    return Cached({Kind::RoundedSquare, Milli(cornerRadius), 0},
+                  [=] { return Image::RoundedSquare(512, cornerRadius); });
+}
+
+const Image& Shapes::RoundedSquareOutline(float cornerRadius, float thickness) {
+    return Cached({Kind::RoundedSquareOutline, Milli(cornerRadius), Milli(thickness)},
+                  [=] { return Image::RoundedSquareOutline(512, cornerRadius, thickness); });
+}
+
+const Image& Shapes::Solid() {
+    return Cached({Kind::Solid, 0, 0}, [] { return Image::Solid(4); });
+}
+
+const Image& Shapes::Particle() {
+    return Cached({Kind::Particle, 0, 0}, [] { return Image::Disc(32); });
+}
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace Brindlewood::Engine {
+
+// The root of an interface layer. Everything under its object is laid out and drawn in
+// canvas pixels of the 1080 × 1920 logical canvas (origin top left, y down): a child's
+// position is its centre in canvas pixels. Keep the canvas's own object at the origin with
+// scale 1. Canvases are drawn over the world, in the order of their sorting order, and
+// everything in one canvas in hierarchy order (parents before children, siblings in order),
+// so later objects cover earlier ones and take touches first.
+class Canvas : public Behaviour {
+public:
+    int sortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // Whether the object lies in an interface layer (on or under a canvas).
+    static bool IsUnderCanvas(const SceneObject& object);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int _sortingOrder = 0;
+};
+
+}  // namespace Brindlewood::Engine
