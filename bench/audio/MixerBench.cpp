@@ -60,9 +60,10 @@ void BM_MixBuffer(benchmark::State& state) {
     }
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    // Share of the buffer's own duration spent mixing it: seconds per buffer / (frames / 48000).
     state.counters["realtime%"] = benchmark::Counter(
-        100.0 * static_cast<double>(frames) / 48000.0, benchmark::Counter::kAvgIterationsRate |
-                                                           benchmark::Counter::kInvert);
+        static_cast<double>(frames) / 48000.0 / 100.0,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 namespace Brindlewood::Engine {
 
 // A stereo 12 dB/octave low-pass (state-variable filter, trapezoidal integration, Butterworth
-// damping). Its cutoff glides towards the target on a logarithmic scale, and the coefficients
-// are interpolated per sample, so sweeping it makes no zipper noise. Audio thread only.
+// damping). Its cutoff glides towards the target on a logarithmic scale and the coefficients
+// follow it every 32 samples, so sweeping it makes no zipper noise. Audio thread only.
 class LowPassFilter {
 public:
     static constexpr float kMinCutoff = 20.0f;

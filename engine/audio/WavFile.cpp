@@ -20,7 +20,9 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t ReadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -73,8 +75,8 @@ void CheckFormat(const Format& f, std::string_view fileName) {
                                    f.tag));
     }
     if (f.channels != 1 && f.channels != 2) {
-        Fail(fileName, fmt::format("has {} channels; only mono and stereo are supported",
-                                   f.channels));
+        Fail(fileName,
+             fmt::format("has {} channels; only mono and stereo are supported", f.channels));
     }
     if (f.sampleRate < 1000 || f.sampleRate > 768000) {
         Fail(fileName, fmt::format("sample rate {} Hz is out of range", f.sampleRate));
@@ -100,7 +102,8 @@ float DecodeSample(const uint8_t* p, const Format& f) {
             std::memcpy(&v, &u, sizeof v);
             return std::isfinite(v) ? v : 0.0f;
         }
-        uint64_t u = static_cast<uint64_t>(ReadU32(p)) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32);
+        uint64_t u =
+            static_cast<uint64_t>(ReadU32(p)) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32);
         double v;
         std::memcpy(&v, &u, sizeof v);
         return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
@@ -112,9 +115,9 @@ float DecodeSample(const uint8_t* p, const Format& f) {
             return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
         case 24: {
             int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) |
-                                     (static_cast<uint32_t>(p[1]) << 16) |
-                                     (static_cast<uint32_t>(p[2]) << 24)) >>
-                8;
+                                             (static_cast<uint32_t>(p[1]) << 16) |
+                                             (static_cast<uint32_t>(p[2]) << 24)) >>
+                        8;
             return v / 8388608.0f;
         }
         default:
@@ -131,7 +134,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 int64_t QuantizeSample(float v, int bits) {
     double clamped = std::clamp(static_cast<double>(v), -1.0, 1.0);
@@ -166,8 +171,8 @@ WavData WavFile::Decode(std::span<const uint8_t> bytes, std::string_view fileNam
                                            "only {} follow",
                                            size, available));
             }
-            Fail(fileName, fmt::format("chunk \"{}\" runs past the end of the file",
-                                       ChunkName(header)));
+            Fail(fileName,
+                 fmt::format("chunk \"{}\" runs past the end of the file", ChunkName(header)));
         }
         if (isFormat && !formatChunk) {
             formatChunk = header + 8;
@@ -213,26 +218,36 @@ std::vector<uint8_t> WavFile::Encode(std::span<const float> interleaved, int cha
         throw AudioError(fmt::format("cannot encode {} samples as {} channels at {} Hz",
                                      interleaved.size(), channels, sampleRate));
     }
-    const int bits = encoding == WavEncoding::Pcm16 ? 16 : encoding == WavEncoding::Pcm24 ? 24
-                                                                                          : 32;
+    const int bits = encoding == WavEncoding::Pcm16 ? 16 : encoding == WavEncoding::Pcm24 ? 24 : 32;
     const bool isFloat = encoding == WavEncoding::Float32;
     const uint64_t dataBytes = interleaved.size() * static_cast<uint64_t>(bits / 8);
-    if (dataBytes > 0xFFFFFFFFull - 44) {
+    if (dataBytes > 0xFFFFFFFFull - 64) {
         throw AudioError("cannot encode: the sound is too long for a WAV file");
     }
+    // Float files carry the extension size field and a "fact" chunk, as the format asks of
+    // every non-PCM file; without them some readers complain.
+    const uint32_t formatBytes = isFloat ? 18 : 16;
+    const uint32_t factBytes = isFloat ? 12 : 0;
+    const uint32_t headerBytes = 4 + (8 + formatBytes) + factBytes + 8;
     std::vector<uint8_t> out;
-    out.reserve(44 + static_cast<size_t>(dataBytes));
+    out.reserve(8 + headerBytes + static_cast<size_t>(dataBytes));
     PutTag(out, "RIFF");
-    PutU32(out, static_cast<uint32_t>(36 + dataBytes));
+    PutU32(out, static_cast<uint32_t>(headerBytes + dataBytes));
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutU32(out, 16);
+    PutU32(out, formatBytes);
     PutU16(out, isFloat ? kFormatFloat : kFormatPcm);
     PutU16(out, static_cast<uint16_t>(channels));
     PutU32(out, static_cast<uint32_t>(sampleRate));
     PutU32(out, static_cast<uint32_t>(sampleRate * channels * bits / 8));
     PutU16(out, static_cast<uint16_t>(channels * bits / 8));
     PutU16(out, static_cast<uint16_t>(bits));
+    if (isFloat) {
+        PutU16(out, 0);  // no extension
+        PutTag(out, "fact");
+        PutU32(out, 4);
+        PutU32(out, static_cast<uint32_t>(interleaved.size() / static_cast<size_t>(channels)));
+    }
     PutTag(out, "data");
     PutU32(out, static_cast<uint32_t>(dataBytes));
     for (float v : interleaved) {

@@ -1,0 +1,134 @@
+#include <array>
+#include <cmath>
+
+#include "tools/synth/Dsp.h"
+#include "tools/synth/Instruments.h"
+
+namespace Brindlewood::Synth {
+
+Sound RenderFinishLong() {
+    const double length = 1.9;
+    Sound s(Frames(length), Sound::Layout::Mono);
+    // C5, E5, G5, C6 in quick succession; each holds, so the run ends as a full chord.
+    const std::array<int, 4> notes = {72, 76, 79, 84};
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const double start = 0.11 * static_cast<double>(n);
+        const double hz = NoteHz(notes[n]);
+        Saw a(0.1 * static_cast<double>(n));
+        Saw b(0.5 + 0.1 * static_cast<double>(n));
+        Sine body(0.25);
+        Svf brass;
+        const double spread = std::pow(2.0, 5.0 / 1200.0);
+        for (int64_t i = Frames(start); i < s.frames(); ++i) {
+            const double t = Seconds(i) - start;
+            const double vibrato = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * (1.0 - Decay(t, 0.3));
+            brass.Set(500.0 + 3200.0 * Rise(t, 0.04) * (0.55 + 0.45 * Decay(t, 0.25)), 0.9);
+            const double v =
+                brass.Process(a.Next(hz * vibrato / spread) + b.Next(hz * vibrato * spread)).low +
+                0.3 * body.Next(hz * vibrato);
+            const double amp =
+                Rise(t, 0.012) * (0.7 + 0.3 * Decay(t, 0.15)) * Tail(Seconds(i), length, 0.5);
+            s.Add(i, v * amp, 0.0);
+        }
+    }
+    s.NormalizePeak(0.34);
+    return s;
+}
+
+Sound RenderFail() {
+    const double length = 0.75;
+    Sound s(Frames(length), Sound::Layout::Mono);
+    Square a(0.25);
+    Square b(0.75);
+    Sine body(0.25);
+    Svf tone;
+    tone.Set(1800.0, 0.8);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double t = Seconds(i);
+        // G4 down two octaves, with a slow wobble: the sound of "no".
+        const double hz = 392.0 * std::pow(0.25, std::min(t, 0.6) / 0.6);
+        const double v =
+            tone.Process(a.Next(hz) + 0.8 * b.Next(hz * 1.012)).low + 0.3 * body.Next(hz);
+        const double wobble = 0.7 + 0.3 * std::cos(kTwoPi * 9.0 * t);
+        s.Add(i, v * wobble * Rise(t, 0.004) * Tail(t, length, 0.18), 0.0);
+    }
+    s.NormalizePeak(0.3);
+    return s;
+}
+
+Sound RenderExplosion() {
+    const double length = 1.6;
+    Sound s(Frames(length), Sound::Layout::Mono);
+    Rng noise(4242);
+    Rng crackle(4343);
+    Svf rumble;
+    Sine thump(0.25);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double t = Seconds(i);
+        rumble.Set(150.0 + 6000.0 * Decay(t, 0.12), 0.7);
+        double v =
+            rumble.Process(noise.Bipolar()).low * (0.6 * Decay(t, 0.08) + 0.4 * Decay(t, 0.45));
+        v += 0.8 * thump.Next(35.0 + 60.0 * Decay(t, 0.08)) * Decay(t, 0.3);
+        // Debris: sparse clicks that thin out.
+        if (std::abs(crackle.Bipolar()) > 1.0 - 0.004 * Decay(t, 0.4)) {
+            v += 0.5 * crackle.Bipolar() * Decay(t, 0.5);
+        }
+        s.Add(i, v * Rise(t, 0.002) * Tail(t, length, 0.25), 0.0);
+    }
+    s.NormalizePeak(0.4);
+    return s;
+}
+
+Sound RenderCoin() {
+    const double length = 0.55;
+    const double step = 0.075;
+    Sound s(Frames(length), Sound::Layout::Mono);
+    Square wave(0.25);
+    Svf soften;
+    soften.Set(5000.0, 0.7);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double t = Seconds(i);
+        const double hz = t < step ? NoteHz(83) : NoteHz(88);  // B5, then E6
+        const double amp = t < step ? 1.0 : Decay(t - step, 0.16);
+        const double v = soften.Process(wave.Next(hz)).low;
+        s.Add(i, v * amp * Rise(t, 0.001) * Tail(t, length, 0.05), 0.0);
+    }
+    s.NormalizePeak(0.28);
+    return s;
+}
+
+Sound RenderScoring() {
+    const double length = 1.05;
+    const double spacing = 0.05;
+    Sound s(Frames(length), Sound::Layout::Mono);
+    // Up the C major pentatonic from G5, one blip every 50 ms, a little louder as it climbs.
+    const std::array<int, 14> notes = {79, 81, 84, 86, 88, 91, 93, 96, 98, 100, 103, 105, 108, 110};
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const double start = spacing * static_cast<double>(n);
+        const double hz = NoteHz(notes[n]);
+        const double gain = 0.6 + 0.4 * static_cast<double>(n) / (notes.size() - 1);
+        Sine tone(0.25);
+        Sine shine(0.25);
+        const int64_t first = Frames(start);
+        const int64_t last = std::min(s.frames(), first + Frames(0.3));
+        for (int64_t i = first; i < last; ++i) {
+            const double t = Seconds(i - first);
+            double v = tone.Next(hz) + (2.0 * hz < 0.45 * kRate ? 0.3 * shine.Next(2.0 * hz) : 0.0);
+            v *= gain * Rise(t, 0.001) * Decay(t, 0.07) * Tail(t, 0.3, 0.05);
+            s.Add(i, v * Tail(Seconds(i), length, 0.1), 0.0);
+        }
+    }
+    // A soft high shimmer under the run.
+    Rng noise(99);
+    Svf air;
+    air.Set(9000.0, 0.7);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double t = Seconds(i);
+        const double envelope = Rise(t, 0.3) * Tail(t, length, 0.5);
+        s.Add(i, 0.05 * air.Process(noise.Bipolar()).high * envelope, 0.0);
+    }
+    s.NormalizePeak(0.28);
+    return s;
+}
+
+}  // namespace Brindlewood::Synth

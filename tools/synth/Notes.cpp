@@ -1,0 +1,80 @@
+#include <array>
+#include <cmath>
+
+#include "tools/synth/Dsp.h"
+#include "tools/synth/Instruments.h"
+
+namespace Brindlewood::Synth {
+
+namespace {
+
+struct Partial {
+    double ratio;
+    double amplitude;
+    double decay;  // seconds, at middle C; higher notes ring shorter
+};
+
+// A struck bar: the fundamental rings longest, the octave and twelfth give it body, two
+// inharmonic partials the metallic shine of the strike, and they die away first.
+constexpr std::array<Partial, 6> kBell = {{
+    {1.0, 1.0, 0.42},
+    {2.0, 0.42, 0.2},
+    {3.0, 0.16, 0.11},
+    {4.16, 0.12, 0.05},
+    {5.43, 0.06, 0.03},
+    {8.21, 0.03, 0.015},
+}};
+
+}  // namespace
+
+Sound RenderBell(int midi) {
+    const double octavesAboveC4 = (midi - 60) / 12.0;
+    const double length = 0.95 - 0.12 * octavesAboveC4;
+    const double ring = std::pow(2.0, -0.5 * octavesAboveC4);
+    const double hz = NoteHz(midi);
+    Sound s(Frames(length), Sound::Layout::Mono);
+    // The fundamental starts in cosine phase, so the very first sample already sounds; the
+    // others in sine phase, so the strike does not pile every partial onto one sample.
+    std::array<Sine, kBell.size()> partials;
+    partials[0] = Sine(0.25);
+    Rng noise(static_cast<uint64_t>(midi));
+    Svf strike;
+    strike.Set(4000.0, 0.7);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double t = Seconds(i);
+        double v = 0.0;
+        for (size_t k = 0; k < kBell.size(); ++k) {
+            const Partial& p = kBell[k];
+            if (hz * p.ratio < 0.45 * kRate) {
+                v += p.amplitude * partials[k].Next(hz * p.ratio) * Decay(t, p.decay * ring);
+            }
+        }
+        v += 0.12 * strike.Process(noise.Bipolar()).high * Decay(t, 0.005);
+        s.Add(i, v * Rise(t, 0.0015) * Tail(t, length, 0.09), 0.0);
+    }
+    // A touch quieter towards the top, where the ear is most sensitive.
+    s.NormalizePeak(0.24 - 0.018 * octavesAboveC4);
+    return s;
+}
+
+Sound RenderLowTom() {
+    const double length = 0.6;
+    Sound s(Frames(length), Sound::Layout::Mono);
+    Sine head(0.25);
+    Sine overtone(0.25);
+    Rng noise(7);
+    Svf skin;
+    skin.Set(1200.0, 1.2);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double t = Seconds(i);
+        const double hz = 92.0 + 70.0 * Decay(t, 0.045);
+        double v = head.Next(hz) * Decay(t, 0.22);
+        v += 0.3 * overtone.Next(1.6 * hz) * Decay(t, 0.09);
+        v += 0.25 * skin.Process(noise.Bipolar()).band * Decay(t, 0.015);
+        s.Add(i, v * Rise(t, 0.001) * Tail(t, length, 0.06), 0.0);
+    }
+    s.NormalizePeak(0.3);
+    return s;
+}
+
+}  // namespace Brindlewood::Synth
