@@ -1,0 +1,73 @@
+// tessellon-lab: the designers' headless tool.
+//
+//   tessellon-lab <command> [--option value ...]
+//   tessellon-lab --help
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/lab/LabCommands.h"
+#include "tools/lab/LabOptions.h"
+
+using namespace Brindlewood::Tessellon::Lab;
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(std::span<const std::string> args);
+    std::string_view help;  // one line: the options, then what it does
+};
+
+constexpr Command kCommands[] = {
+    {"render-audio", RenderAudioCommand,
+     "--seconds S --schedule NAME@T[,NAME@T...] --out FILE.wav [--music] [--cutoff HZ] "
+     "[--bits 16|32] [--resources DIR]  renders clips (by asset name) started at clock times "
+     "T, through the offline mixer"},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: tessellon-lab <command> [options]\n\ncommands:\n");
+    for (const Command& c : kCommands) {
+        std::fprintf(out, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.help.size()), c.help.data());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    if (args.empty()) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const Command& c : kCommands) {
+        if (c.name != args[0]) {
+            continue;
+        }
+        const std::string name(c.name);
+        try {
+            return c.run(std::span<const std::string>(args).subspan(1));
+        } catch (const UsageError& e) {
+            std::fprintf(stderr, "tessellon-lab %s: %s\nusage: tessellon-lab %s %.*s\n",
+                         name.c_str(), e.what(), name.c_str(), static_cast<int>(c.help.size()),
+                         c.help.data());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tessellon-lab %s: %s\n", name.c_str(), e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "tessellon-lab: unknown command \"%s\"\n", args[0].c_str());
+    PrintUsage(stderr);
+    return 2;
+}
