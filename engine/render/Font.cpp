@@ -136,8 +136,8 @@ Vector2 Font::Measure(std::string_view text, int pixelSize) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string line(text.substr(start, end == std::string_view::npos ? text.size() - start
-                                                                            : end - start));
+        std::string line(
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
         int w = 0;
         TTF_SizeUTF8(font, line.c_str(), &w, nullptr);
         widest = std::max(widest, w);
@@ -151,6 +151,8 @@ Vector2 Font::Measure(std::string_view text, int pixelSize) {
             static_cast<float>(TTF_FontLineSkip(font) * (lines - 1) + TTF_FontHeight(font))};
 }
 
-int Font::lineHeight(int pixelSize) { return TTF_FontLineSkip(AtSize(pixelSize, 0)); }
+int Font::lineHeight(int pixelSize) {
+    return TTF_FontLineSkip(AtSize(pixelSize, 0));
+}
 
 }  // namespace Brindlewood::Engine

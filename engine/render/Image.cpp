@@ -19,7 +19,9 @@ uint64_t NextId() {
     return next.fetch_add(1);
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
 // Fills a white picture whose alpha is the coverage of the shape whose signed distance (in
 // pixels, negative inside) `distance` gives for a point.
@@ -104,7 +106,9 @@ Image& Image::operator=(Image&& other) noexcept {
     return *this;
 }
 
-Image::~Image() { ForgetTextures(); }
+Image::~Image() {
+    ForgetTextures();
+}
 
 void Image::ForgetTextures() {
     std::vector<TextureSlot> slots;
@@ -140,14 +144,14 @@ Image Image::Load(const Resources& resources, std::string_view path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
     if (loaded == nullptr) {
-        throw ImageError("Image \"" + std::string(path) + "\" could not be read: " +
-                         IMG_GetError());
+        throw ImageError("Image \"" + std::string(path) +
+                         "\" could not be read: " + IMG_GetError());
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
-        throw ImageError("Image \"" + std::string(path) + "\" could not be converted: " +
-                         SDL_GetError());
+        throw ImageError("Image \"" + std::string(path) +
+                         "\" could not be converted: " + SDL_GetError());
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y) {
@@ -159,15 +163,17 @@ Image Image::Load(const Resources& resources, std::string_view path) {
     return image;
 }
 
-Image Image::Load(std::string_view path) { return Load(Resources::Shared(), path); }
+Image Image::Load(std::string_view path) {
+    return Load(Resources::Shared(), path);
+}
 
 void Image::SavePng(const std::filesystem::path& path) const {
     if (empty()) {
         throw ImageError("Cannot save an empty picture to " + path.string() + ".");
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(_pixels.data()), _width, _height, 32, _width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.data()), _width, _height,
+                                           32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         throw ImageError("Cannot save " + path.string() + ": " + SDL_GetError());
     }
@@ -180,7 +186,8 @@ void Image::SavePng(const std::filesystem::path& path) const {
 
 Image Image::Disc(int size) {
     const float radius = static_cast<float>(std::max(size, 2)) * 0.5f - 0.5f;
-    return Rasterise(size, [radius](float x, float y) { return std::sqrt(x * x + y * y) - radius; });
+    return Rasterise(size,
+                     [radius](float x, float y) { return std::sqrt(x * x + y * y) - radius; });
 }
 
 Image Image::Ring(int size, float thickness) {

@@ -13,9 +13,13 @@ namespace Brindlewood::Engine {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
-SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+SDL_FRect ToSdl(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 }  // namespace
 
@@ -23,7 +27,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     std::unique_ptr<Renderer> renderer(new Renderer());
-    renderer->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer->_surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (renderer->_surface == nullptr) {
         throw ImageError("Cannot make an off-screen picture of " + std::to_string(width) + " x " +
                          std::to_string(height) + ": " + SDL_GetError());
@@ -113,8 +118,9 @@ void Renderer::RefreshSize() {
         if (_frameTarget != nullptr) {
             SDL_DestroyTexture(_frameTarget);
         }
-        _frameTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                         _resolutionWidth, _resolutionHeight);
+        _frameTarget =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                              _resolutionWidth, _resolutionHeight);
         if (_frameTarget == nullptr) {
             Log::Warning(std::string("Cannot draw at ") + std::to_string(_resolutionWidth) + " x " +
                          std::to_string(_resolutionHeight) + " (" + SDL_GetError() +
@@ -272,7 +278,18 @@ void Renderer::EndFrame() {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
-        SDL_RenderCopy(_renderer, _frameTarget, nullptr, nullptr);
+        // Keep the frame's shape: a window whose shape changed since the resolution was set
+        // (going full screen) gets bars instead of a stretched picture.
+        int outW = 1;
+        int outH = 1;
+        SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+        const float scale = std::min(static_cast<float>(outW) / static_cast<float>(_width),
+                                     static_cast<float>(outH) / static_cast<float>(_height));
+        const float w = static_cast<float>(_width) * scale;
+        const float h = static_cast<float>(_height) * scale;
+        SDL_FRect shown{(static_cast<float>(outW) - w) * 0.5f,
+                        (static_cast<float>(outH) - h) * 0.5f, w, h};
+        SDL_RenderCopyF(_renderer, _frameTarget, nullptr, &shown);
     }
     SDL_RenderPresent(_renderer);
 }
@@ -282,8 +299,10 @@ Image Renderer::Capture() const {
     if (_surface != nullptr) {
         SDL_RenderFlush(_renderer);
         for (int y = 0; y < _height; ++y) {
-            const uint8_t* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
-            std::copy(row, row + _width * 4, pixels.begin() + static_cast<ptrdiff_t>(y) * _width * 4);
+            const uint8_t* row =
+                static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
+            std::copy(row, row + _width * 4,
+                      pixels.begin() + static_cast<ptrdiff_t>(y) * _width * 4);
         }
     } else if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                                     _width * 4) != 0) {
@@ -298,7 +317,8 @@ Color Renderer::PixelAt(int x, int y) const {
     }
     if (_surface != nullptr) {
         SDL_RenderFlush(_renderer);
-        const uint8_t* p = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+        const uint8_t* p =
+            static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
     }
     uint8_t p[4] = {0, 0, 0, 0};
@@ -307,7 +327,9 @@ Color Renderer::PixelAt(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Renderer::SavePng(const std::filesystem::path& path) const { Capture().SavePng(path); }
+void Renderer::SavePng(const std::filesystem::path& path) const {
+    Capture().SavePng(path);
+}
 
 SDL_Texture* Renderer::TextureFor(const Image& image) {
     for (auto& slot : image._textures) {
@@ -323,8 +345,9 @@ SDL_Texture* Renderer::TextureFor(const Image& image) {
                 SDL_UpdateTexture(texture, nullptr, image.pixels().data(), image.width() * 4);
             } else {
                 SDL_DestroyTexture(texture);
-                texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+                texture =
+                    SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      image.width(), image.height());
                 if (texture == nullptr) {
                     slot.texture = nullptr;
                     return nullptr;
@@ -338,8 +361,8 @@ SDL_Texture* Renderer::TextureFor(const Image& image) {
         }
         return texture;
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* texture = SDL_CreateTexture(
+        _renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
     if (texture == nullptr) {
         Log::Error("Cannot upload the picture \"" + image.name() + "\" (" +
                    std::to_string(image.width()) + " x " + std::to_string(image.height()) +

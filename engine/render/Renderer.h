@@ -79,8 +79,8 @@ private:
     void RefreshSize();
 
     SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr;    // off-screen target
-    SDL_Window* _window = nullptr;      // window target (not owned)
+    SDL_Surface* _surface = nullptr;      // off-screen target
+    SDL_Window* _window = nullptr;        // window target (not owned)
     SDL_Texture* _frameTarget = nullptr;  // drawing resolution below the window's
     int _width = 0;
     int _height = 0;

@@ -16,7 +16,9 @@ enum class Kind { Disc, Ring, RoundedSquare, RoundedSquareOutline, Solid, Partic
 using Key = std::tuple<Kind, int, int>;
 
 // Parameters are kept to a thousandth so that near-equal floats share one picture.
-int Milli(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
+int Milli(float v) {
+    return static_cast<int>(std::lround(v * 1000.0f));
+}
 
 template <class Make>
 const Image& Cached(Key key, Make make) {

@@ -8,9 +8,13 @@
 
 namespace Brindlewood::Engine {
 
-void SpriteRenderer::OnEnable() { scene().Registry<Drawable>().Add(this); }
+void SpriteRenderer::OnEnable() {
+    scene().Registry<Drawable>().Add(this);
+}
 
-void SpriteRenderer::OnDisable() { scene().Registry<Drawable>().Remove(this); }
+void SpriteRenderer::OnDisable() {
+    scene().Registry<Drawable>().Remove(this);
+}
 
 void SpriteRenderer::Draw(const DrawContext& context) {
     if (_image == nullptr) {

@@ -12,10 +12,7 @@ class Image;
 // A picture in the world: `size` world units (1 × 1 unless set) times the object's world
 // scale, centred on the object, tinted by `color` (alpha included). Nothing is drawn without
 // an image.
-class SpriteRenderer : public Behaviour,
-                       public Drawable,
-                       public IColorTarget,
-                       public IAlphaTarget {
+class SpriteRenderer : public Behaviour, public Drawable, public IColorTarget, public IAlphaTarget {
 public:
     const Image* image() const { return _image; }
     void SetImage(const Image* image) { _image = image; }

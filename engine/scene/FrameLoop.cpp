@@ -1,22 +1,53 @@
 #include "engine/scene/FrameLoop.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 
+#include "engine/core/Application.h"
+#include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/InterfaceInput.h"
 
 namespace Brindlewood::Engine {
 
-FrameLoop::FrameLoop(Scene& scene) : _scene(scene) {}
+FrameLoop::FrameLoop(Scene& scene)
+    : _scene(scene),
+      _interfaceInput(std::make_unique<InterfaceInput>()),
+      _sceneRenderer(std::make_unique<SceneRenderer>()) {}
 
 FrameLoop::~FrameLoop() = default;
 
 void FrameLoop::RunFrame(float deltaSeconds) {
     Frame(deltaSeconds, nullptr);
+}
+
+void FrameLoop::RunGameStep() {
+    if (!_gameStep) {
+        return;
+    }
+    const int64_t frame = Time::Shared().frameCount();
+    try {
+        _gameStep();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The game step failed in frame ") + std::to_string(frame) + ": " +
+                   e.what());
+    } catch (...) {
+        Log::Error("The game step failed in frame " + std::to_string(frame) +
+                   " with an unknown error.");
+    }
 }
 
 void FrameLoop::Frame(float deltaSeconds, Window* window) {
@@ -27,24 +58,24 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
     Input& input = Input::Shared();
     input.BeginFrame();
     if (window != nullptr) {
-        PumpWindowEvents(*window);
+        window->PumpEvents(input);
+        Application& application = Application::Shared();
+        const bool paused = window->inBackground();
+        if (paused != application.isPaused()) {
+            application.SetPaused(paused);
+            _scene.BroadcastApplicationPause(paused);
+        }
     } else if (_script != nullptr) {
         _script->Deliver(input, time.timeAsDouble());
     }
 
     _scene.RunPendingStarts();
 
-    if (_gameStep) {
-        try {
-            _gameStep();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("The game step failed in frame ") +
-                       std::to_string(time.frameCount()) + ": " + e.what());
-        } catch (...) {
-            Log::Error("The game step failed in frame " + std::to_string(time.frameCount()) +
-                       " with an unknown error.");
-        }
-    }
+    const Screen& screen = Screen::Shared();
+    _interfaceInput->Process(
+        _scene, input, {static_cast<float>(screen.width()), static_cast<float>(screen.height())});
+
+    RunGameStep();
 
     _scene.UpdateBehaviours();
     const float dt = time.deltaTime();
@@ -52,13 +83,50 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
     _scene.StepSequences(dt, unscaled);
     _scene.StepRepeatingCalls(dt);
     _scene.StepTweens(dt, unscaled);
+    ParticleSystem::StepAll(_scene, dt);
     _scene.LateUpdateBehaviours();
     _scene.FreeDestroyed();
+
+    Renderer* target = _renderer;
+    if (window != nullptr) {
+        target = window->minimised() ? nullptr : &window->renderer();
+        if (time.vSyncCount() != _appliedVSync) {
+            _appliedVSync = time.vSyncCount();
+            window->renderer().SetVSync(_appliedVSync > 0);
+        }
+    }
+    if (target != nullptr) {
+        _sceneRenderer->Draw(_scene, *target);
+    }
     ++_framesRun;
 }
 
-void FrameLoop::Run(Window& /*window*/) {}
+void FrameLoop::Run(Window& window) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point previous{};
+    bool first = true;
+    while (!window.closeRequested() && !Application::Shared().quitRequested()) {
+        const Clock::time_point start = Clock::now();
+        const int rate = Time::Shared().targetFrameRate();
+        float delta = 0.0f;
+        if (first) {
+            // No frame before this one: count it as one nominal frame.
+            delta = 1.0f / static_cast<float>(rate > 0 ? rate : 60);
+            first = false;
+        } else {
+            delta = std::chrono::duration<float>(start - previous).count();
+        }
+        previous = start;
+        Frame(delta, &window);
 
-void FrameLoop::PumpWindowEvents(Window& /*window*/) {}
+        if (Time::Shared().vSyncCount() == 0 && rate > 0) {
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(1.0 / static_cast<double>(rate))));
+        } else if (window.minimised()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // nothing waits for vsync
+        }
+    }
+}
 
 }  // namespace Brindlewood::Engine

@@ -2,14 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Brindlewood::Engine {
 
-class Input;
+class InterfaceInput;
 class Renderer;
 class Scene;
+class SceneRenderer;
 class ScriptedInput;
-class Time;
 class Window;
 
 // The frame: one pass of everything the engine does, in this order:
@@ -24,10 +25,14 @@ class Window;
 //   7. the behaviours' LateUpdate; destroyed objects are freed;
 //   8. drawing, into the window or an off-screen renderer.
 //
+// A FatalError is the exception to the error rule: from the game step or from a behaviour's
+// hook it is not logged but leaves RunFrame (or Run) at once, so the application can print
+// it and end.
+//
 // The same loop runs windowed (Run: real time, frame pacing, window events) and headless
 // (RunFrame: the caller chooses each delta; no display needed).
 class FrameLoop {
-  public:
+public:
     explicit FrameLoop(Scene& scene);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
@@ -46,21 +51,24 @@ class FrameLoop {
     void RunFrame(float deltaSeconds);
 
     // Runs windowed frames until the window is closed or Application::Quit is called.
-    // Paces frames to Time's target frame rate when vsync is off; while the application is
-    // paused (minimised) frames are not drawn and the loop sleeps between them.
+    // Paces frames to Time's target frame rate when vsync is off (sleeping, not spinning);
+    // while the window is minimised frames run but are not drawn.
     void Run(Window& window);
 
     // Frames run so far by this loop.
     int64_t framesRun() const { return _framesRun; }
 
-  private:
+private:
     void Frame(float deltaSeconds, Window* window);
-    void PumpWindowEvents(Window& window);
+    void RunGameStep();
 
     Scene& _scene;
     std::function<void()> _gameStep;
     Renderer* _renderer = nullptr;
     ScriptedInput* _script = nullptr;
+    std::unique_ptr<InterfaceInput> _interfaceInput;
+    std::unique_ptr<SceneRenderer> _sceneRenderer;
+    int _appliedVSync = -1;
     int64_t _framesRun = 0;
 };
 

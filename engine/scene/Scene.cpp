@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/EntityLink.h"
 #include "engine/scene/Camera.h"
@@ -249,6 +250,14 @@ template <class F>
 void Scene::Guarded(Behaviour& behaviour, const char* hook, F&& call) {
     try {
         call();
+    } catch (const FatalError& e) {
+        // The application ends on it; only a scene that is being torn down (where nothing
+        // may be thrown) writes it to the log instead.
+        if (!_destroyingAll) {
+            throw;
+        }
+        Log::Error(behaviour.typeName() + " on \"" + behaviour.object().name() + "\" failed in " +
+                   hook + ": " + e.what());
     } catch (const std::exception& e) {
         Log::Error(behaviour.typeName() + " on \"" + behaviour.object().name() + "\" failed in " +
                    hook + ": " + e.what());
@@ -388,12 +397,22 @@ void Scene::RunPendingStarts() {
     // A Start may make objects whose Start is due before their first Update, in this frame.
     for (int round = 0; round < 64 && !_pendingStarts.empty(); ++round) {
         _startsRunning.swap(_pendingStarts);
-        for (Behaviour* b : _startsRunning) {
-            b->_startQueued = false;
-            if (!b->_destroyed && b->_live && !b->_started) {
-                b->_started = true;
-                Guarded(*b, "Start", [&] { b->Start(); });
+        size_t i = 0;
+        try {
+            for (; i < _startsRunning.size(); ++i) {
+                Behaviour* b = _startsRunning[i];
+                b->_startQueued = false;
+                if (!b->_destroyed && b->_live && !b->_started) {
+                    b->_started = true;
+                    Guarded(*b, "Start", [&] { b->Start(); });
+                }
             }
+        } catch (...) {
+            // A fatal error leaves: the starts not reached stay due, nothing is left dangling.
+            _pendingStarts.insert(_pendingStarts.begin(), _startsRunning.begin() + i + 1,
+                                  _startsRunning.end());
+            _startsRunning.clear();
+            throw;
         }
         _startsRunning.clear();
     }

@@ -137,7 +137,8 @@ class Scene {
     void DetachFromParent(SceneObject& object);
     void AttachToParent(SceneObject& object, SceneObject* parent, int index);
 
-    // Runs a hook, logging what it throws (the frame goes on).
+    // Runs a hook, logging what it throws (the frame goes on). A FatalError is not caught:
+    // it leaves the frame loop, except while the scene is destroyed.
     template <class F>
     void Guarded(Behaviour& behaviour, const char* hook, F&& call);
 

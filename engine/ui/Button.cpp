@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -17,7 +18,9 @@ void Button::Awake() {
     }
 }
 
-void Button::OnEnable() { scene().Registry<Button>().Add(this); }
+void Button::OnEnable() {
+    scene().Registry<Button>().Add(this);
+}
 
 void Button::OnDisable() {
     scene().Registry<Button>().Remove(this);
@@ -34,7 +37,9 @@ void Button::AddListener(std::function<void()> listener) {
     }
 }
 
-void Button::RemoveAllListeners() { _listeners.clear(); }
+void Button::RemoveAllListeners() {
+    _listeners.clear();
+}
 
 bool Button::Click() {
     if (!IsInteractable()) {
@@ -45,6 +50,8 @@ bool Button::Click() {
     for (auto& listener : listeners) {
         try {
             listener();
+        } catch (const FatalError&) {
+            throw;
         } catch (const std::exception& e) {
             Log::Error("A click of the button \"" + object().name() + "\" failed: " + e.what());
         }

@@ -12,7 +12,9 @@ namespace Brindlewood::Engine {
 class CanvasGroup : public Behaviour, public IAlphaTarget {
 public:
     float alpha() const { return _alpha; }
-    void SetAlpha(float alpha) override { _alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha); }
+    void SetAlpha(float alpha) override {
+        _alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
+    }
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool blocksRaycasts() const { return _blocksRaycasts; }

@@ -47,17 +47,22 @@ void Label::Refresh(int pixelSize, int outlinePixels) {
         _alignment == _renderedAlignment && outlinePixels == _renderedOutlinePixels) {
         return;
     }
-    Font& font = Font::Default(_bold);
-    const int align = Horizontal(_alignment);
-    _rendered = font.Render(_text, pixelSize, align);
-    _renderedOutline = outlinePixels > 0 ? font.Render(_text, pixelSize, align, outlinePixels)
-                                         : Image();
+    // The key is taken first: text that cannot be rendered (a missing font) fails once and
+    // stays blank until the label changes, instead of reading the disk every frame.
     _renderedText = _text;
     _renderedSize = pixelSize;
     _renderedBold = _bold;
     _renderedAlignment = _alignment;
     _renderedOutlinePixels = outlinePixels;
+    _rendered = Image();
+    _renderedOutline = Image();
     ++_renderCount;
+    Font& font = Font::Default(_bold);
+    const int align = Horizontal(_alignment);
+    _rendered = font.Render(_text, pixelSize, align);
+    if (outlinePixels > 0) {
+        _renderedOutline = font.Render(_text, pixelSize, align, outlinePixels);
+    }
 }
 
 void Label::DrawGraphic(const DrawContext& context) {

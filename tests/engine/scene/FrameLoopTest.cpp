@@ -1,7 +1,11 @@
 #include <stdexcept>
 
 #include "SceneTestSupport.h"
+#include "engine/core/FatalError.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
 
 namespace SceneTest {
 namespace {
@@ -65,6 +69,129 @@ TEST_F(FrameLoopTest, ScriptedInputArrivesInTheFrameWhoseIntervalHoldsItsTime) {
     });
     Frames(3, 0.1f);
     EXPECT_THAT(began, ElementsAre(0, 1, 0));
+}
+
+// A behaviour that throws from the hook it is told to.
+class Thrower : public Behaviour {
+public:
+    enum class Hook { Awake, Start, Update, LateUpdate, OnDestroy };
+    Thrower(Hook hook, bool fatal) : _hook(hook), _fatal(fatal) {}
+
+protected:
+    void Awake() override { Maybe(Hook::Awake); }
+    void Start() override { Maybe(Hook::Start); }
+    void Update() override { Maybe(Hook::Update); }
+    void LateUpdate() override { Maybe(Hook::LateUpdate); }
+    void OnDestroy() override { Maybe(Hook::OnDestroy); }
+
+private:
+    void Maybe(Hook hook) {
+        if (hook != _hook) {
+            return;
+        }
+        if (_fatal) {
+            throw FatalError("LevelFiles/level3.txt:4: no bar 0 in a level");
+        }
+        throw std::runtime_error("a view lost its label");
+    }
+    Hook _hook;
+    bool _fatal;
+};
+
+TEST_F(FrameLoopTest, AFatalErrorOfTheGameStepLeavesTheFrameUnlogged) {
+    LogCapture log;
+    int steps = 0;
+    loop->SetGameStep([&] {
+        if (++steps == 2) {
+            throw FatalError("LevelFiles/level3.txt:4: no bar 0 in a level");
+        }
+    });
+    scene->CreateObject("O").AddBehaviour<Recorder>(journal, "o");
+    Frame();
+    Take();
+    EXPECT_THROW(
+        {
+            try {
+                Frame();
+            } catch (const FatalError& e) {
+                EXPECT_STREQ(e.what(), "LevelFiles/level3.txt:4: no bar 0 in a level");
+                throw;
+            }
+        },
+        FatalError);
+    EXPECT_THAT(Take(), ElementsAre()) << "the rest of the frame did not run";
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(FrameLoopTest, AFatalErrorOfABehaviourHookLeavesTheFrameOtherErrorsAreLogged) {
+    struct HookCase {
+        const char* name;
+        Thrower::Hook hook;
+    };
+    const HookCase cases[] = {
+        {"Awake", Thrower::Hook::Awake},
+        {"Start", Thrower::Hook::Start},
+        {"Update", Thrower::Hook::Update},
+        {"LateUpdate", Thrower::Hook::LateUpdate},
+    };
+    for (const HookCase& c : cases) {
+        // Awake runs when the object is made; the others in the first frame.
+        SceneObject& fatal = scene->CreateObject(std::string("Fatal ") + c.name);
+        if (c.hook == Thrower::Hook::Awake) {
+            EXPECT_THROW(fatal.AddBehaviour<Thrower>(c.hook, true), FatalError) << c.name;
+        } else {
+            fatal.AddBehaviour<Thrower>(c.hook, true);
+            EXPECT_THROW(Frame(), FatalError) << c.name;
+        }
+        fatal.Destroy();
+        Frame();  // the loop runs on when asked to
+
+        LogCapture log;
+        SceneObject& broken = scene->CreateObject(std::string("Broken ") + c.name);
+        broken.AddBehaviour<Thrower>(c.hook, false);
+        EXPECT_NO_THROW(Frame()) << c.name;
+        broken.Destroy();
+        ASSERT_EQ(log.errors().size(), 1u) << c.name;
+        EXPECT_EQ(log.errors()[0], std::string("Thrower on \"Broken ") + c.name + "\" failed in " +
+                                       c.name + ": a view lost its label");
+    }
+}
+
+TEST_F(FrameLoopTest, StartsLeftBehindByAFatalErrorRunInTheNextFrame) {
+    scene->CreateObject("A").AddBehaviour<Recorder>(journal, "a");
+    scene->CreateObject("Fatal").AddBehaviour<Thrower>(Thrower::Hook::Start, true);
+    scene->CreateObject("B").AddBehaviour<Recorder>(journal, "b");
+    Take();
+    EXPECT_THROW(Frame(), FatalError);
+    EXPECT_THAT(Take(), ElementsAre("a.Start"));
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.Update", "b.Update"));
+}
+
+TEST_F(FrameLoopTest, AFatalErrorOfAButtonClickLeavesTheFrame) {
+    SceneObject& canvas = scene->CreateObject("Canvas");
+    canvas.AddBehaviour<Canvas>();
+    SceneObject& play = scene->CreateObject("Play", &canvas);
+    play.SetLocalPosition({540, 960, 0});
+    play.AddBehaviour<UIImage>();
+    play.AddBehaviour<Button>().AddListener(
+        [] { throw FatalError("LevelFiles/level1.txt:1: unreadable"); });
+    ScriptedInput script;
+    script.Tap(0.01, {540, 960});
+    loop->SetScriptedInput(&script);
+    Frame();
+    EXPECT_THROW(Frame(), FatalError);
+}
+
+TEST_F(FrameLoopTest, AFatalErrorWhileTheSceneIsTornDownIsLogged) {
+    LogCapture log;
+    scene->CreateObject("Fatal").AddBehaviour<Thrower>(Thrower::Hook::OnDestroy, true);
+    Frame();
+    EXPECT_NO_THROW(scene.reset());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0],
+              "Thrower on \"Fatal\" failed in OnDestroy: "
+              "LevelFiles/level3.txt:4: no bar 0 in a level");
 }
 
 }  // namespace

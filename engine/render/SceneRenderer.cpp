@@ -1,0 +1,90 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/FatalError.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/InterfaceLayer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/CanvasViewport.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Brindlewood::Engine {
+
+template <class F>
+void SceneRenderer::Guarded(const char* what, F&& draw) {
+    try {
+        draw();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A broken drawable fails every frame: say it once, not sixty times a second.
+        std::string message = std::string("Drawing ") + what + " failed: " + e.what();
+        if (message != _lastError) {
+            Log::Error(message);
+            _lastError = std::move(message);
+        }
+    }
+}
+
+void SceneRenderer::Draw(Scene& scene, Renderer& renderer) {
+    renderer.BeginFrame(barColor);
+    const CanvasViewport viewport = CanvasViewport::Fit(static_cast<float>(renderer.width()),
+                                                        static_cast<float>(renderer.height()));
+    const Rect canvas = viewport.targetRect();
+    renderer.SetClip(&canvas);
+
+    _cameras = scene.Registry<Camera>().items();
+    std::stable_sort(_cameras.begin(), _cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    const auto& drawables = scene.Registry<Drawable>().items();
+    bool first = true;
+    for (Camera* camera : _cameras) {
+        if (first) {
+            renderer.FillRect(canvas, camera->backgroundColor().WithAlpha(1.0f));
+            first = false;
+        }
+        _entries.clear();
+        for (Drawable* d : drawables) {
+            SceneObject& o = d->drawableObject();
+            if (!camera->Sees(o.layer()) || InterfaceLayer::Around(o) != nullptr) {
+                continue;
+            }
+            _entries.push_back({d, d->sortingOrder(), o.position().z, o.serial()});
+        }
+        std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            if (a.z != b.z) {
+                return a.z > b.z;
+            }
+            return a.serial < b.serial;
+        });
+        const DrawContext context{renderer, viewport, camera, 1.0f};
+        for (const Entry& e : _entries) {
+            Guarded(e.drawable->drawableObject().name().c_str(),
+                    [&] { e.drawable->Draw(context); });
+        }
+    }
+
+    _layers = scene.Registry<InterfaceLayer>().items();
+    std::stable_sort(_layers.begin(), _layers.end(),
+                     [](const InterfaceLayer* a, const InterfaceLayer* b) {
+                         return a->layerSortingOrder() < b->layerSortingOrder();
+                     });
+    const DrawContext context{renderer, viewport, nullptr, 1.0f};
+    for (InterfaceLayer* layer : _layers) {
+        Guarded(layer->layerObject().name().c_str(), [&] { layer->DrawLayer(context); });
+    }
+
+    renderer.SetClip(nullptr);
+    renderer.EndFrame();
+}
+
+}  // namespace Brindlewood::Engine

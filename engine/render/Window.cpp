@@ -1,0 +1,156 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/CanvasViewport.h"
+
+namespace Brindlewood::Engine {
+
+// The window as the game's Screen.
+class Window::WindowScreen final : public Screen {
+public:
+    WindowScreen(SDL_Window* window, Renderer& renderer) : _window(window), _renderer(renderer) {}
+
+    int width() const override { return _renderer.outputWidth(); }
+    int height() const override { return _renderer.outputHeight(); }
+    float dpi() const override {
+        float diagonal = 0.0f;
+        const int display = SDL_GetWindowDisplayIndex(_window);
+        if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) {
+            return 0.0f;
+        }
+        return diagonal;
+    }
+    int renderWidth() const override { return _renderer.width(); }
+    int renderHeight() const override { return _renderer.height(); }
+    bool fullScreen() const override { return _fullScreen; }
+    void SetResolution(int width, int height, bool fullScreen) override {
+        if (fullScreen != _fullScreen) {
+            if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+                0) {
+                Log::Warning(std::string("Cannot change to ") +
+                             (fullScreen ? "full screen" : "a window") + ": " + SDL_GetError());
+            } else {
+                _fullScreen = fullScreen;
+            }
+        }
+        _renderer.SetResolution(width, height);
+    }
+
+private:
+    SDL_Window* _window;
+    Renderer& _renderer;
+    bool _fullScreen = false;
+};
+
+std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, float displayShare) {
+    std::unique_ptr<Window> window(new Window());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw WindowError(std::string("Cannot open a window: no display (") + SDL_GetError() +
+                          ").");
+    }
+    window->_videoStarted = true;
+
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        usable = {0, 0, 720, 1280};
+    }
+    displayShare = std::clamp(displayShare, 0.1f, 1.0f);
+    const float aspect = CanvasViewport::kWidth / CanvasViewport::kHeight;
+    float height = static_cast<float>(usable.h) * displayShare;
+    float width = height * aspect;
+    if (width > static_cast<float>(usable.w) * displayShare) {
+        width = static_cast<float>(usable.w) * displayShare;
+        height = width / aspect;
+    }
+    const int w = std::max(90, static_cast<int>(std::lround(width)));
+    const int h = std::max(160, static_cast<int>(std::lround(height)));
+
+    window->_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window == nullptr) {
+        throw WindowError(std::string("Cannot open a window: ") + SDL_GetError());
+    }
+    window->_renderer = Renderer::CreateForWindow(window->_window, false);
+    window->_screen = std::make_unique<WindowScreen>(window->_window, *window->_renderer);
+    window->_previousScreen = Screen::SetShared(window->_screen.get());
+    SdlInput::DetectDevices(Input::Shared());
+    return window;
+}
+
+Window::~Window() {
+    if (_screen) {
+        Screen::SetShared(_previousScreen);
+    }
+    _screen.reset();
+    _renderer.reset();
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+    }
+    if (_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+Screen& Window::screen() const {
+    return *_screen;
+}
+
+int Window::pixelWidth() const {
+    return _renderer->outputWidth();
+}
+
+int Window::pixelHeight() const {
+    return _renderer->outputHeight();
+}
+
+void Window::PumpEvents(Input& input) {
+    const int w = pixelWidth();
+    const int h = pixelHeight();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (SdlInput::FeedEvent(input, event, w, h)) {
+            continue;
+        }
+        if (event.type == SDL_QUIT) {
+            _closeRequested = true;
+        } else if (event.type == SDL_WINDOWEVENT &&
+                   event.window.windowID == SDL_GetWindowID(_window)) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    _closeRequested = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    _minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    _minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _focused = false;
+                    // The releases of what is held now will never arrive.
+                    input.ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _focused = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace Brindlewood::Engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace Brindlewood::Engine {
+
+class Input;
+class Renderer;
+class Screen;
+
+// A window that cannot be opened (no display, no renderer): the message says why.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The game's window: an SDL window with its renderer. While it is open its screen is the
+// shared Screen (window size, display density, rendering resolution, full screen).
+class Window {
+public:
+    // A portrait window of the canvas's shape (9:16) as large as `displayShare` of the
+    // display's usable area allows, centred. Resizable; the canvas is letterboxed into it.
+    // Throws WindowError when there is no display.
+    static std::unique_ptr<Window> OpenPortrait(const std::string& title,
+                                                float displayShare = 0.9f);
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    Renderer& renderer() const { return *_renderer; }
+    Screen& screen() const;
+    // Window size in pixels (what touches and the mouse are measured in).
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // Takes every event that arrived since the last call: input goes to `input`; closing,
+    // minimising and focus are noted here.
+    void PumpEvents(Input& input);
+    bool closeRequested() const { return _closeRequested; }
+    // Minimised or hidden: nothing to draw.
+    bool minimised() const { return _minimised; }
+    // Minimised or without focus: the application counts as paused.
+    bool inBackground() const { return _minimised || !_focused; }
+
+private:
+    class WindowScreen;
+
+    Window() = default;
+
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<WindowScreen> _screen;
+    Screen* _previousScreen = nullptr;
+    bool _videoStarted = false;
+    bool _closeRequested = false;
+    bool _minimised = false;
+    bool _focused = true;
+};
+
+}  // namespace Brindlewood::Engine

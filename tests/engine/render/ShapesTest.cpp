@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
+
+using namespace Brindlewood::Engine;
+
+namespace {
+
+float AlphaAt(const Image& image, float u, float v) {
+    return image
+        .PixelAt(static_cast<int>(u * static_cast<float>(image.width())),
+                 static_cast<int>(v * static_cast<float>(image.height())))
+        .a;
+}
+
+TEST(RenderShapes, AreMadeOnceAndKept) {
+    EXPECT_EQ(&Shapes::Disc(), &Shapes::Disc());
+    EXPECT_EQ(&Shapes::RoundedSquare(0.2f), &Shapes::RoundedSquare(0.2f));
+    EXPECT_NE(&Shapes::RoundedSquare(0.2f), &Shapes::RoundedSquare(0.1f));
+    EXPECT_EQ(&Shapes::Ring(0.1f), &Shapes::Ring(0.1f));
+}
+
+struct ShapeCase {
+    const char* name;
+    const Image* shape;
+    float u, v;  // a point as parts of the picture
+    float minAlpha, maxAlpha;
+};
+
+TEST(RenderShapes, CoverWhatTheyShouldWithWhitePixels) {
+    const ShapeCase cases[] = {
+        {"disc centre", &Shapes::Disc(), 0.5f, 0.5f, 1, 1},
+        {"disc corner", &Shapes::Disc(), 0.02f, 0.02f, 0, 0},
+        {"ring centre", &Shapes::Ring(0.1f), 0.5f, 0.5f, 0, 0},
+        {"ring band", &Shapes::Ring(0.1f), 0.5f, 0.05f, 1, 1},
+        {"square centre", &Shapes::RoundedSquare(0.2f), 0.5f, 0.5f, 1, 1},
+        {"square edge", &Shapes::RoundedSquare(0.2f), 0.5f, 0.01f, 1, 1},
+        {"square corner", &Shapes::RoundedSquare(0.2f), 0.01f, 0.01f, 0, 0},
+        {"outline centre", &Shapes::RoundedSquareOutline(0.2f, 0.05f), 0.5f, 0.5f, 0, 0},
+    };
+    for (const ShapeCase& c : cases) {
+        const Image& image = *c.shape;
+        const float alpha = AlphaAt(image, c.u, c.v);
+        EXPECT_GE(alpha, c.minAlpha) << c.name;
+        EXPECT_LE(alpha, c.maxAlpha) << c.name;
+        EXPECT_EQ(image.PixelAt(image.width() / 2, 0).r, 1.0f) << c.name << ": white everywhere";
+    }
+}
+
+TEST(RenderShapes, EdgesAreSmoothedOverAboutOnePixel) {
+    const Image& disc = Shapes::Disc();
+    const int y = disc.height() / 2;
+    int partial = 0;
+    float previous = 0.0f;
+    for (int x = 0; x < disc.width() / 2; ++x) {
+        const float a = disc.PixelAt(x, y).a;
+        EXPECT_GE(a, previous) << "coverage grows towards the centre, x " << x;
+        previous = a;
+        partial += a > 0.0f && a < 1.0f ? 1 : 0;
+    }
+    EXPECT_GE(partial, 1);
+    EXPECT_LE(partial, 2);
+}
+
+}  // namespace
