@@ -1,5 +1,11 @@
 #include "game/core/GameSystems.h"
 
+#include "game/audio/CancelNotesSystem.h"
+#include "game/audio/InitSongSystem.h"
+#include "game/audio/PlaySfxSystem.h"
+#include "game/audio/ScheduleNotesSystem.h"
+#include "game/audio/ScheduleSongSystem.h"
+#include "game/audio/SfxListenerSystem.h"
 #include "game/core/CleanupActionsSystem.h"
 #include "game/core/CleanupSignalsSystem.h"
 #include "game/core/UpdateWaitSystem.h"
@@ -65,7 +71,10 @@ GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature
 
     // Start-up.
     Add<InitLevelsSystem>(contexts);
+    Add<InitSongSystem>(contexts);
     Add<InitHighScoreSystem>(contexts);
+    Add<ScheduleSongSystem>(contexts);
+    Add<ScheduleNotesSystem>(contexts);
 
     // Level requests and loading.
     Add<LoadNextLevelSystem>(contexts);
@@ -94,6 +103,7 @@ GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature
     // Level end: explosion, game over, its consequences.
     Add<InitExplodeTilesSystem>(contexts);
     Add<ExplodeTilesSystem>(contexts);
+    Add<CancelNotesSystem>(contexts);
     Add<GameOverSystem>(contexts);
     Add<CancelTargetsSystem>(contexts);
     Add<DisableTileTapSystem>(contexts);
@@ -108,6 +118,8 @@ GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature
     Add<RemoveTileFillColorSystem>(contexts);
 
     // Analytics, then the change listeners: views hear of this frame's changes last.
+    Add<SfxListenerSystem>(contexts);
+    Add<PlaySfxSystem>(contexts);
     Add<TrackingSystems>(contexts);
     Add<GameEventSystems>(contexts);
 

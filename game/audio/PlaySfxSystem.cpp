@@ -1,0 +1,44 @@
+#include "game/audio/PlaySfxSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "game/audio/IAudioView.h"
+#include "game/scene/Configs.h"
+
+namespace Brindlewood::Tessellon {
+
+namespace {
+
+const SfxData* FindSfx(const SfxConfigComponent& config, const std::string& name) {
+    for (const SfxData& sfx : config.sfxs) {
+        if (sfx.audioClip != nullptr && sfx.audioClip->name() == name) {
+            return &sfx;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PlaySfxSystem::PlaySfxSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.command, CommandMatcher::PlaySfx()),
+      _game(contexts.game),
+      _sfxViews(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameMatcher::AudioView(), GameMatcher::SfxAudio()}))) {}
+
+void PlaySfxSystem::Execute(std::vector<CommandEntity*>& entities) {
+    const SfxConfigComponent& config = *_game.sfxConfig().value;
+    for (CommandEntity* command : entities) {
+        const std::string& name = command->playSfx().name;
+        if (const SfxData* sfx = FindSfx(config, name)) {
+            if (GameEntity* view = _sfxViews.GetSingleEntity()) {
+                view->audioView().value->Play(sfx->audioClip, sfx->volume, 0.0f);
+            }
+        } else {
+            Engine::Log::Error("AudioClip not found: " + name);
+        }
+        command->Destroy();
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,96 @@
+#include "game/audio/ScheduleNotesSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "game/audio/IAudioView.h"
+#include "game/audio/SongConfigs.h"
+#include "game/time/BeatUtils.h"
+
+namespace Brindlewood::Tessellon {
+
+namespace {
+
+// The note sample called `name`, or the song's first note when none is.
+const Engine::AudioClip* FindNote(const SongConfig& song, const std::string& name) {
+    for (const Engine::AudioClip* clip : song.notes) {
+        if (clip != nullptr && clip->name() == name) {
+            return clip;
+        }
+    }
+    return song.notes.empty() ? nullptr : song.notes.front();
+}
+
+}  // namespace
+
+ScheduleNotesSystem::ScheduleNotesSystem(Contexts& contexts)
+    : _game(contexts.game),
+      _tiles(contexts.game.GetGroup(GameMatcher::AllOf(
+          {GameMatcher::Target(), GameMatcher::GridPosition(), GameMatcher::TileFillColor()}))),
+      _notesViews(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameMatcher::AudioView(), GameMatcher::NotesAudio()}))),
+      _scheduledNotes(contexts.game.GetGroup(GameMatcher::ScheduledNote())) {}
+
+float ScheduleNotesSystem::GetNotePanning(int32_t x, int32_t nX, float notePanWidth) {
+    if (nX < 2) {
+        return 0.0f;
+    }
+    return (2.0f * static_cast<float>(x) / static_cast<float>(nX - 1) - 1.0f) * notePanWidth;
+}
+
+bool ScheduleNotesSystem::IsPositionScheduled(const Target& target) {
+    const int32_t position = BeatUtils::GetTotalSixteenths(target.Time());
+    _scheduledNotes.GetEntities(_scheduledBuffer);
+    for (GameEntity* e : _scheduledBuffer) {
+        if (BeatUtils::GetTotalSixteenths(e->scheduledNote().target.Time()) == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScheduleNotesSystem::Execute() {
+    const std::string& name = _game.currentSong().name;
+    const SongsConfigComponent& config = *_game.songsConfig().value;
+    const SongConfig* song = TryGetSongConfig(config, name);
+    if (song == nullptr) {
+        Engine::Log::Error("SongConfig not found: " + name);
+        return;
+    }
+    const GameConfigComponent& game = *_game.gameConfig().value;
+    const float now = _game.realTime().time;
+    const float beatReference = _game.beatReferenceTime().value;
+
+    _tiles.GetEntities(_tileBuffer);
+    for (GameEntity* tile : _tileBuffer) {
+        if (tile->hasScheduledNote()) {
+            continue;
+        }
+        const Target target = tile->target().value;
+        if (IsPositionScheduled(target)) {
+            continue;
+        }
+        const float untilDue = BeatUtils::GetRealTime(target.Time(), beatReference, game.bpm) -
+                               now - game.musicOffsetMs / 1000.0f;
+        if (!(untilDue > 0.0f && untilDue <= config.postScheduleDelay)) {
+            continue;
+        }
+        GameEntity* view = _notesViews.GetSingleEntity();
+        if (view == nullptr) {
+            Engine::Log::Error("ScheduleNotesSystem: the scene has no notes audio view");
+            return;
+        }
+        const float pan =
+            GetNotePanning(tile->gridPosition().x, _game.gridConfig().nX, config.notePanWidth);
+        view->audioView().value->PlayScheduled(
+            FindNote(*song, target.NoteName()),
+            _game.dspTime().smoothDspTime + static_cast<double>(untilDue), 1.0f, pan);
+        tile->ReplaceScheduledNote(target);
+        tile->ReplaceWait(untilDue, [tile] {
+            if (tile->hasScheduledNote()) {
+                tile->RemoveScheduledNote();
+            }
+        });
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,42 @@
+#include "game/audio/ScheduleSongSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "game/audio/IAudioView.h"
+#include "game/audio/SongConfigs.h"
+
+namespace Brindlewood::Tessellon {
+
+ScheduleSongSystem::ScheduleSongSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game, GameMatcher::ScheduleSong()),
+      _game(contexts.game),
+      _musicViews(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameMatcher::AudioView(), GameMatcher::MusicAudio()}))) {}
+
+void ScheduleSongSystem::Execute(std::vector<GameEntity*>& entities) {
+    Engine::DestroyEntities(entities);
+    const std::string& name = _game.currentSong().name;
+    const SongsConfigComponent& config = *_game.songsConfig().value;
+    const SongConfig* song = TryGetSongConfig(config, name);
+    if (song == nullptr) {
+        Engine::Log::Error("SongConfig not found: " + name);
+        return;
+    }
+    if (song->track == nullptr) {
+        Engine::Log::Error("SongConfig " + name + " has no track");
+        return;
+    }
+    const double start = _game.dspTime().smoothDspTime + config.postScheduleDelay;
+    if (GameEntity* music = _musicViews.GetSingleEntity()) {
+        music->audioView().value->PlayScheduled(song->track, start, 1.0f, 0.0f);
+    } else {
+        // The beat still runs on the audio clock, so the game plays on, only without music.
+        Engine::Log::Error("ScheduleSongSystem: the scene has no music audio view");
+    }
+    const double duration = static_cast<double>(song->track->sampleCount()) /
+                            static_cast<double>(song->track->sampleRate());
+    const float realStart = _game.realTime().time + config.postScheduleDelay;
+    _game.ReplaceSongTime(duration, start, static_cast<double>(realStart));
+}
+
+}  // namespace Brindlewood::Tessellon
