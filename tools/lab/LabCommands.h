@@ -12,4 +12,14 @@ namespace Brindlewood::Tessellon::Lab {
 // WAV file.
 int RenderAudioCommand(std::span<const std::string> args);
 
+// check-levels: parses the manifest and every level with the game's own parser.
+int CheckLevelsCommand(std::span<const std::string> args);
+// autoplay: plays a level headlessly, tapping every target at its moment plus an error, and
+// prints what happens as JSON Lines.
+int AutoplayCommand(std::span<const std::string> args);
+// render: the frame at a moment of an autoplay run, as PNG.
+int RenderCommand(std::span<const std::string> args);
+// audio: the mixed sound of an autoplay run, as WAV.
+int AudioCommand(std::span<const std::string> args);
+
 }  // namespace Brindlewood::Tessellon::Lab

@@ -24,6 +24,17 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"check-levels", CheckLevelsCommand,
+     "[--resources DIR]  parses the manifest and every level; prints \"ok: N levels\" or one "
+     "line per problem, FILE:LINE: message"},
+    {"autoplay", AutoplayCommand,
+     "--level N [--timing-error-ms E] [--miss-at K] [--fps F] [--seed S] [--resources DIR] "
+     "[--save-dir DIR]  plays level N (2 is the first manifest entry), tapping every target at "
+     "its moment plus E ms; prints JSON Lines"},
+    {"render", RenderCommand,
+     "--level N --at S --out FILE.png [autoplay options]  the frame at S seconds of that run"},
+    {"audio", AudioCommand,
+     "--level N --seconds S --out FILE.wav [autoplay options]  the mixed sound of that run"},
     {"render-audio", RenderAudioCommand,
      "--seconds S --schedule NAME@T[,NAME@T...] --out FILE.wav [--music] [--cutoff HZ] "
      "[--bits 16|32] [--resources DIR]  renders clips (by asset name) started at clock times "

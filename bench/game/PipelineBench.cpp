@@ -1,0 +1,73 @@
+// The whole game pipeline (execute, then cleanup) per frame while the densest level plays,
+// with the heap allocations of every frame after the first second of play.
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <cstdio>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "game/entities/Contexts.h"
+#include "tools/lab/Autoplay.h"
+
+namespace {
+
+using namespace Brindlewood;
+using Tessellon::Lab::Autoplay;
+using Tessellon::Lab::AutoplayOptions;
+
+void BM_PipelineFrameDensestLevel(benchmark::State& state) {
+    AutoplayOptions options;
+    options.level = 13;  // the last manifest entry: the finale
+    Autoplay run(options);
+    // Into the level: loaded, counted in, one second of play.
+    run.RunUntil([&] {
+        auto& game = run.game().contexts().game;
+        return game.currentLevelEntity()->hasLevel() && game.beatTime().value.Bar() >= 1 &&
+               game.beatTime().value.Count() >= 3;
+    });
+
+    std::chrono::steady_clock::time_point begin;
+    uint64_t allocationsAtStart = 0;
+    double seconds = 0.0;
+    uint64_t allocations = 0;
+    run.game().SetStepProbe(
+        [&] {
+            allocationsAtStart = Bench::AllocationCount();
+            begin = std::chrono::steady_clock::now();
+        },
+        [&] {
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            allocations = Bench::AllocationCount() - allocationsAtStart;
+        });
+
+    std::vector<double> frameSeconds;
+    frameSeconds.reserve(1000);
+    uint64_t framesWithAllocations = 0;
+    uint64_t totalAllocations = 0;
+    for (auto _ : state) {
+        if (!run.Step()) {
+            state.SkipWithError("the level ended before the benchmark did");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        frameSeconds.push_back(seconds);
+        framesWithAllocations += allocations > 0 ? 1 : 0;
+        totalAllocations += allocations;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(totalAllocations), benchmark::Counter::kAvgIterations);
+    state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
+    std::sort(frameSeconds.begin(), frameSeconds.end());
+    if (!frameSeconds.empty()) {
+        state.counters["median_us"] = frameSeconds[frameSeconds.size() / 2] * 1e6;
+        state.counters["p99_us"] = frameSeconds[frameSeconds.size() * 99 / 100] * 1e6;
+    }
+}
+// Ten seconds of the finale's sixteen.
+BENCHMARK(BM_PipelineFrameDensestLevel)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

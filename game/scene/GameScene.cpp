@@ -1,0 +1,58 @@
+#include "game/scene/GameScene.h"
+
+#include <utility>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "game/audio/AudioViews.h"
+#include "game/core/GameController.h"
+#include "game/core/ScreenResolutionLimiter.h"
+#include "game/scene/GameConfigs.h"
+#include "game/scene/GridTemplates.h"
+#include "game/scene/LevelProgressBar.h"
+
+namespace Brindlewood::Tessellon {
+namespace {
+
+// Keeps the designers' records alive as long as the start-up object that points at them.
+class GameConfigsHolder final : public Engine::Behaviour {
+public:
+    explicit GameConfigsHolder(GameConfigs configs) : configs(std::move(configs)) {}
+    GameConfigs configs;
+};
+
+// Phones of very high density draw at three quarters of their resolution.
+constexpr float kDpiThreshold = 400.0f;
+
+constexpr Engine::Color kSceneBackground{0.07f, 0.07f, 0.11f, 1.0f};
+
+}  // namespace
+
+GameController& BuildGameScene(Engine::Scene& scene) {
+    Engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddBehaviour<Engine::Camera>();
+    camera.SetOrthographicSize(9.6f);  // 19.2 units top to bottom, 10.8 across
+    camera.SetBackgroundColor(kSceneBackground);
+    camera.SetMain(true);
+
+    Engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddBehaviour<Engine::Canvas>();
+    BuildLevelProgressBar(canvas);
+
+    RegisterGridTemplates(scene);
+    AddAudioViews(scene);
+
+    Engine::SceneObject& limiter = scene.CreateObject("Screen Resolution Limiter");
+    limiter.AddBehaviour<ScreenResolutionLimiter>()._dpiThreshold = kDpiThreshold;
+
+    Engine::SceneObject& controllerObject = scene.CreateObject("Game Controller");
+    auto& holder =
+        controllerObject.AddBehaviour<GameConfigsHolder>(MakeGameConfigs(Engine::AudioEngine::Shared()));
+    GameController::Fields fields = holder.configs.fields();
+    fields.initGridSettings = kGridSettings;
+    return controllerObject.AddBehaviour<GameController>(fields);
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,258 @@
+// Whole levels played through the headless game: the real scene, views and pipeline, the
+// offline audio device and scripted touches at chosen moments.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/entities/Contexts.h"
+#include "game/level/Level.h"
+#include "game/scene/Configs.h"
+#include "game/time/BeatUtils.h"
+#include "tools/lab/Autoplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+using Brindlewood::Tessellon::Lab::Autoplay;
+using Brindlewood::Tessellon::Lab::AutoplayOptions;
+using Brindlewood::Tessellon::BeatUtils;
+using Brindlewood::Tessellon::Level;
+using Brindlewood::Tessellon::Target;
+
+std::vector<json> EventsOf(const Autoplay& run, const std::string& kind) {
+    std::vector<json> out;
+    for (const json& e : run.events()) {
+        if (e["event"] == kind) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+AutoplayOptions PlayLevel(int number) {
+    AutoplayOptions options;
+    options.level = number;
+    return options;
+}
+
+// The score the streak rules give for a run's verdicts: a perfect tap adds one to the streak,
+// anything else ends it; taps judged in one frame all score with the streak of that frame.
+int ExpectedScore(const Autoplay& run) {
+    const json& config = run.events().front();
+    const double perfect = config["perfectTapWindowMs"].get<double>() / 1000.0;
+    const int perfectScore = config["perfectTapScore"];
+    const int cap = config["maxTapScoreMultiplier"];
+    std::map<int64_t, std::vector<double>> deltasByFrame;
+    for (const json& v : EventsOf(run, "verdict")) {
+        EXPECT_EQ(v["kind"], "success");
+        deltasByFrame[v["frame"].get<int64_t>()].push_back(v["delta"].get<double>());
+    }
+    int streak = 0;
+    int score = 0;
+    for (const auto& [frame, deltas] : deltasByFrame) {
+        for (double d : deltas) {
+            EXPECT_LE(std::fabs(d), perfect);
+            ++streak;
+        }
+        score += static_cast<int>(deltas.size()) * std::min(streak, cap) * perfectScore;
+    }
+    return score;
+}
+
+TEST(PlayingLoop, ALevelPlayedOnTheBeatFinishesWithTheStreakScore) {
+    for (int level : {3, 7}) {  // single taps; two-tile chords
+        SCOPED_TRACE("level " + std::to_string(level));
+        Autoplay run(PlayLevel(level));
+        run.Run();
+        const json summary = run.Summary();
+        EXPECT_TRUE(summary["finished"].get<bool>());
+        ASSERT_EQ(EventsOf(run, "level_loaded").size(), 1u);
+        const size_t targets = EventsOf(run, "level_loaded")[0]["targets"];
+        EXPECT_EQ(EventsOf(run, "verdict").size(), targets);
+        EXPECT_EQ(summary["score"], ExpectedScore(run));
+        EXPECT_EQ(summary["high_score"], summary["score"]);
+        EXPECT_TRUE(EventsOf(run, "game_over").empty());
+        EXPECT_EQ(EventsOf(run, "level_finished").size(), 1u);
+    }
+}
+
+TEST(PlayingLoop, TapsInsideTheWindowScoreOnTheRampAndOneJustOutsideEndsTheLevel) {
+    // The window is 130 ms either side, perfect within 50; between them the points fall from
+    // 50 to 10 at its edge.
+    for (auto [error, points] : {std::pair{90.0, 30}, {-90.0, 30}, {126.0, 12}, {-126.0, 12}}) {
+        SCOPED_TRACE(error);
+        AutoplayOptions options = PlayLevel(2);
+        options.timingErrorMs = error;
+        Autoplay run(options);
+        run.Run();
+        EXPECT_TRUE(run.Summary()["finished"].get<bool>());
+        const auto verdicts = EventsOf(run, "verdict");
+        EXPECT_EQ(verdicts.size(), 4u);
+        for (const json& v : verdicts) {
+            EXPECT_EQ(v["kind"], "success");
+            EXPECT_NEAR(v["delta"].get<double>(), error / 1000.0, 1e-5);
+        }
+        for (const json& s : EventsOf(run, "tap_score")) {
+            EXPECT_EQ(s["points"], points);
+        }
+    }
+    for (double error : {131.0, -131.0}) {
+        SCOPED_TRACE(error);
+        AutoplayOptions options = PlayLevel(2);
+        options.timingErrorMs = error;
+        Autoplay run(options);
+        run.Run();
+        const auto verdicts = EventsOf(run, "verdict");
+        ASSERT_EQ(verdicts.size(), 1u);
+        EXPECT_EQ(verdicts[0]["kind"], "failed");
+        const auto over = EventsOf(run, "game_over");
+        ASSERT_EQ(over.size(), 1u);
+        EXPECT_EQ(over[0]["frame"], verdicts[0]["frame"]);
+        EXPECT_EQ(over[0]["beat_time"]["bar"], error > 0 ? 1 : 0);
+        EXPECT_FALSE(run.Summary()["finished"].get<bool>());
+        EXPECT_EQ(run.Summary()["score"], 0);
+    }
+}
+
+TEST(PlayingLoop, AnUntappedTargetExpiresAndEndsTheLevel) {
+    AutoplayOptions options = PlayLevel(4);
+    options.missAt = 3;
+    Autoplay run(options);
+    run.Run();
+    const auto verdicts = EventsOf(run, "verdict");
+    ASSERT_EQ(verdicts.size(), 3u);
+    EXPECT_EQ(verdicts[0]["kind"], "success");
+    EXPECT_EQ(verdicts[1]["kind"], "success");
+    EXPECT_EQ(verdicts[2]["kind"], "expired");
+    ASSERT_EQ(EventsOf(run, "game_over").size(), 1u);
+    EXPECT_FALSE(run.Summary()["finished"].get<bool>());
+    // The effects of a game over, in order.
+    std::vector<std::string> sfx;
+    for (const json& e : EventsOf(run, "sfx")) {
+        sfx.push_back(e["clip"]);
+    }
+    EXPECT_EQ(sfx, (std::vector<std::string>{"fail", "explosion"}));
+}
+
+// Plays level 4 (two targets a bar), misses its third target (bar 2), then asks to go on as
+// the game-over menu's buttons do.
+struct AfterAMiss {
+    explicit AfterAMiss(const char* request) : run([] {
+        AutoplayOptions options = PlayLevel(4);
+        options.missAt = 3;
+        return options;
+    }()) {
+        run.Run();
+        scoreAtFailure = run.Summary()["score"];
+        eventsAtFailure = run.events().size();
+        run.ClearEnding();
+        auto* command = run.game().contexts().command.CreateEntity();
+        if (std::string(request) == "restart") {
+            command->isRestartLevel(true);
+        } else {
+            command->isResumeLevel(true);
+        }
+        run.Run();
+    }
+    std::vector<json> EventsAfterFailure(const std::string& kind) const {
+        std::vector<json> out;
+        for (size_t i = eventsAtFailure; i < run.events().size(); ++i) {
+            if (run.events()[i]["event"] == kind) {
+                out.push_back(run.events()[i]);
+            }
+        }
+        return out;
+    }
+
+    Autoplay run;
+    int scoreAtFailure = 0;
+    size_t eventsAtFailure = 0;
+};
+
+TEST(PlayingLoop, ContinueRebuildsTheTargetsFromTheFailedBarAndKeepsTheScore) {
+    AfterAMiss after("resume");
+    EXPECT_GT(after.scoreAtFailure, 0);
+    EXPECT_TRUE(after.run.Summary()["finished"].get<bool>());
+    // Bar 2 onwards: the eleven targets minus the two of bar 1.
+    const auto verdicts = after.EventsAfterFailure("verdict");
+    EXPECT_EQ(verdicts.size(), 9u);
+    for (const json& v : verdicts) {
+        EXPECT_EQ(v["kind"], "success");
+    }
+    const auto scores = after.EventsAfterFailure("score");
+    ASSERT_FALSE(scores.empty());
+    EXPECT_GT(scores.front()["value"].get<int>(), after.scoreAtFailure);
+}
+
+TEST(PlayingLoop, RestartPlaysTheWholeLevelAgainFromAScoreOfZero) {
+    AfterAMiss after("restart");
+    EXPECT_TRUE(after.run.Summary()["finished"].get<bool>());
+    const auto verdicts = after.EventsAfterFailure("verdict");
+    EXPECT_EQ(verdicts.size(), 11u);
+    const auto scores = after.EventsAfterFailure("score");
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.front()["value"], 0);
+}
+
+TEST(PlayingLoop, EveryNoteStartsOnTheSampleItsTargetFallsDueOn) {
+    Autoplay run(PlayLevel(8));  // eighth notes; the audio clock runs in step with the frames
+    run.Run();
+    ASSERT_TRUE(run.Summary()["finished"].get<bool>());
+    auto& game = run.game().contexts().game;
+    const std::string name = EventsOf(run, "level_loaded").at(0)["name"];
+    const Level& level = game.loadedLevels().loadedlevelLookup.at(name);
+    const float reference = game.beatReferenceTime().value;
+    std::set<int64_t> dueSamples;
+    for (const Target& t : level.Targets()) {
+        dueSamples.insert(std::llround(
+            static_cast<double>(BeatUtils::GetTargetTime(t, reference, game.gameConfig().value->bpm)) *
+            48000.0));
+    }
+    const auto notes = EventsOf(run, "note");
+    EXPECT_EQ(notes.size(), dueSamples.size());  // one note per grid position
+    for (const json& n : notes) {
+        const int64_t sample = std::llround(n["dsp_time"].get<double>() * 48000.0);
+        // The frame clock is a float: the two clocks agree to within a sample.
+        auto near = dueSamples.lower_bound(sample - 1);
+        ASSERT_NE(near, dueSamples.end()) << n.dump();
+        EXPECT_LE(std::llabs(*near - sample), 1) << n.dump();
+    }
+}
+
+TEST(PlayingLoop, TheFinishedLevelAndTheHighScoreSurviveANewRun) {
+    const fs::path save = fs::temp_directory_path() / "tessellon-acceptance-save";
+    fs::remove_all(save);
+    int score = 0;
+    {
+        AutoplayOptions options = PlayLevel(2);
+        options.saveDir = save;
+        Autoplay run(options);
+        run.Run();
+        score = run.Summary()["score"];
+        std::map<std::string, json> saved;
+        for (const json& e : EventsOf(run, "saved")) {
+            saved[e["key"]] = e["value"];
+        }
+        EXPECT_EQ(saved["FinishedLevel"], 2);
+        EXPECT_EQ(saved["HighScore"], score);
+    }
+    {
+        AutoplayOptions options = PlayLevel(3);
+        options.saveDir = save;
+        Autoplay run(options);
+        run.Step();  // start-up only
+        auto& game = run.game().contexts().game;
+        ASSERT_TRUE(game.hasHighScore());
+        EXPECT_EQ(game.highScore().value, score);
+    }
+    fs::remove_all(save);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "tools/lab/HeadlessGame.h"
+
+#include <atomic>
+#include <cmath>
+#include <span>
+#include <string>
+#include <unistd.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/OfflineAudioDevice.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GameController.h"
+#include "game/entities/Contexts.h"
+#include "game/scene/GameScene.h"
+
+namespace Brindlewood::Tessellon::Lab {
+namespace {
+
+std::filesystem::path FreshSaveFolder() {
+    static std::atomic<int> counter{0};
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("tessellon-lab-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter.fetch_add(1)));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(options.recordAudio) {
+    Engine::Resources::SetSharedRoot(options.resources.empty()
+                                         ? std::filesystem::path(TESSELLON_LAB_ASSETS_DIR)
+                                         : options.resources);
+    if (options.saveDir.empty()) {
+        _ownSaveDir = FreshSaveFolder();
+        Engine::KeyValueStore::SetSharedFolder(_ownSaveDir);
+    } else {
+        std::filesystem::create_directories(options.saveDir);
+        Engine::KeyValueStore::SetSharedFolder(options.saveDir);
+    }
+    Engine::Random::Shared().Seed(options.seed);
+    Engine::Time::Shared().Reset();
+    // A phone: touches, several at once.
+    Engine::Input& input = Engine::Input::Shared();
+    input.BeginFrame();
+    input.SetTouchSupported(true);
+    input.SetMultiTouchEnabled(true);
+    Contexts::ResetSharedInstance();
+    _audio = &Engine::AudioEngine::StartShared(Engine::AudioDeviceKind::Offline);
+
+    _scene = std::make_unique<Engine::Scene>();
+    _controller = &_scene->Load([&]() -> GameController& { return BuildGameScene(*_scene); });
+    _contexts = &Contexts::sharedInstance();
+    _loop = std::make_unique<Engine::FrameLoop>(*_scene);
+    _loop->SetGameStep([this] {
+        if (_beforeStep) {
+            _beforeStep();
+        }
+        _controller->Step();
+        if (_afterStep) {
+            _afterStep();
+        }
+    });
+    _loop->SetScriptedInput(&_input);
+}
+
+HeadlessGame::~HeadlessGame() {
+    _loop.reset();
+    _scene.reset();
+    Contexts::ResetSharedInstance();
+    Engine::AudioEngine::ResetShared();
+    if (!_ownSaveDir.empty()) {
+        Engine::KeyValueStore::SetSharedFolder({});
+        std::error_code ignored;
+        std::filesystem::remove_all(_ownSaveDir, ignored);
+    }
+}
+
+void HeadlessGame::MixUpTo(double seconds) {
+    const int64_t target = std::llround(seconds * Engine::kAudioSampleRate);
+    Engine::OfflineAudioDevice& device = *_audio->offline();
+    while (_mixedFrames < target) {
+        const int64_t frames = std::min<int64_t>(target - _mixedFrames, device.bufferFrames());
+        _mixBuffer.resize(static_cast<size_t>(frames) * 2);
+        device.Render(std::span<float>(_mixBuffer));
+        if (_recordAudio) {
+            _recorded.insert(_recorded.end(), _mixBuffer.begin(), _mixBuffer.end());
+        }
+        _mixedFrames += frames;
+    }
+}
+
+void HeadlessGame::RunFrame(double deltaSeconds) {
+    const auto delta = static_cast<float>(deltaSeconds);
+    // The audio device has played up to the moment the frame begins.
+    MixUpTo(Engine::Time::Shared().timeAsDouble() + static_cast<double>(delta));
+    _loop->RunFrame(delta);
+}
+
+double HeadlessGame::time() const {
+    return Engine::Time::Shared().timeAsDouble();
+}
+
+float HeadlessGame::frameTime() const {
+    return Engine::Time::Shared().time();
+}
+
+int64_t HeadlessGame::frame() const {
+    return Engine::Time::Shared().frameCount();
+}
+
+Engine::Camera& HeadlessGame::camera() const {
+    return *_scene->mainCamera();
+}
+
+Engine::Vector2 HeadlessGame::ScreenPointOf(Engine::Vector3 world) const {
+    const Engine::Vector3 p = camera().WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+void HeadlessGame::Draw() {
+    if (!_renderer) {
+        _renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+    }
+    _sceneRenderer.Draw(*_scene, *_renderer);
+}
+
+void HeadlessGame::SavePng(const std::filesystem::path& path) {
+    Draw();
+    _renderer->SavePng(path);
+}
+
+}  // namespace Brindlewood::Tessellon::Lab

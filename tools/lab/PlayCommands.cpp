@@ -1,0 +1,117 @@
+// The lab's commands that play the game: level checks, autoplay, and its picture and sound.
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/WavFile.h"
+#include "tools/lab/Autoplay.h"
+#include "tools/lab/LabCommands.h"
+#include "tools/lab/LabOptions.h"
+#include "tools/lab/LevelCheck.h"
+
+namespace Brindlewood::Tessellon::Lab {
+namespace {
+
+constexpr OptionSpec kRunOptions[] = {
+    {"level", true}, {"timing-error-ms", true}, {"miss-at", true}, {"fps", true},
+    {"seed", true},  {"resources", true},       {"save-dir", true}, {"at", true},
+    {"seconds", true}, {"out", true},
+};
+
+int WholeNumber(const LabOptions& options, std::string_view name, int fallback, int least) {
+    const std::optional<double> value = options.OptionalNumber(name);
+    if (!value) {
+        return fallback;
+    }
+    if (*value != std::floor(*value) || *value < least || *value > 1e9) {
+        throw UsageError("--" + std::string(name) + " must be a whole number of at least " +
+                         std::to_string(least));
+    }
+    return static_cast<int>(*value);
+}
+
+// The run every playing command shares; `extra` names the options only that command takes.
+AutoplayOptions ReadRun(const LabOptions& options) {
+    AutoplayOptions run;
+    if (!options.Has("level")) {
+        throw UsageError("--level is required");
+    }
+    run.level = WholeNumber(options, "level", 2, 2);
+    run.timingErrorMs = options.OptionalNumber("timing-error-ms").value_or(0.0);
+    run.missAt = WholeNumber(options, "miss-at", 0, 1);
+    run.fps = WholeNumber(options, "fps", 60, 10);
+    run.seed = static_cast<uint64_t>(WholeNumber(options, "seed", 1, 0));
+    run.resources = options.Optional("resources").value_or("");
+    run.saveDir = options.Optional("save-dir").value_or("");
+    return run;
+}
+
+void RefuseOptions(const LabOptions& options, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        if (options.Has(name)) {
+            throw UsageError("--" + std::string(name) + " does not apply to this command");
+        }
+    }
+}
+
+}  // namespace
+
+int CheckLevelsCommand(std::span<const std::string> args) {
+    constexpr OptionSpec specs[] = {{"resources", true}};
+    const LabOptions options(args, specs);
+    const std::filesystem::path root =
+        options.Optional("resources").value_or(TESSELLON_LAB_DEFAULT_ASSETS_DIR);
+    return CheckLevels(root, std::cout);
+}
+
+int AutoplayCommand(std::span<const std::string> args) {
+    const LabOptions options(args, kRunOptions);
+    RefuseOptions(options, {"at", "seconds", "out"});
+    Autoplay run(ReadRun(options));
+    size_t printed = 0;
+    auto flush = [&] {
+        for (; printed < run.events().size(); ++printed) {
+            std::cout << run.events()[printed].dump() << "\n";
+        }
+    };
+    while (run.Step()) {
+        flush();
+    }
+    flush();
+    std::cout << run.Summary().dump() << std::endl;
+    return 0;
+}
+
+int RenderCommand(std::span<const std::string> args) {
+    const LabOptions options(args, kRunOptions);
+    RefuseOptions(options, {"seconds"});
+    const double at = options.Number("at");
+    if (at <= 0.0) {
+        throw UsageError("--at must be a time after the start, in seconds");
+    }
+    AutoplayOptions settings = ReadRun(options);
+    Autoplay run(settings);
+    run.RunTo(at);
+    run.game().SavePng(options.Value("out"));
+    return 0;
+}
+
+int AudioCommand(std::span<const std::string> args) {
+    const LabOptions options(args, kRunOptions);
+    RefuseOptions(options, {"at"});
+    const double seconds = options.Number("seconds");
+    if (seconds <= 0.0) {
+        throw UsageError("--seconds must be more than 0");
+    }
+    AutoplayOptions settings = ReadRun(options);
+    settings.recordAudio = true;
+    Autoplay run(settings);
+    run.RunTo(seconds);
+    Engine::WavFile::Write(options.Value("out"), run.game().recordedAudio(), 2,
+                          Engine::kAudioSampleRate, Engine::WavEncoding::Pcm16);
+    return 0;
+}
+
+}  // namespace Brindlewood::Tessellon::Lab
