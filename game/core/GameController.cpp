@@ -37,7 +37,7 @@ void GameController::Step() {
 
 std::unique_ptr<Feature> GameController::CreateSystems(Contexts& contexts) {
     auto root = std::make_unique<Feature>();
-    root->Add<GameSystems>(contexts, scene().mainCamera());
+    root->Add<GameSystems>(contexts, _fields.initGridSettings, scene().mainCamera());
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/core/Feature.h"
 #include "game/entities/Contexts.h"
+#include "game/grid/InitGridSystem.h"
 #include "game/scene/Configs.h"
 
 namespace Brindlewood::Engine {
@@ -25,6 +26,7 @@ public:
         GameConfigComponent* gameConfig = nullptr;
         WorldsConfigComponent* worldsConfig = nullptr;
         SongsConfigComponent* songsConfig = nullptr;
+        InitGridSystem::Settings initGridSettings;
         TileConfigComponent* tileConfig = nullptr;
         LevelCompleteConfigComponent* levelCompleteConfig = nullptr;
         TemperatureConfigComponent* temperatureConfig = nullptr;

@@ -13,12 +13,14 @@
 #include "game/entities/EventSystems.h"
 #include "game/grid/HideGridGameOverSystem.h"
 #include "game/grid/HideGridLevelFinishedSystem.h"
+#include "game/grid/InitGridSystem.h"
 #include "game/grid/ShowGridSystem.h"
 #include "game/input/CleanupInputSystem.h"
 #include "game/input/EmitInputSystem.h"
 #include "game/input/TouchDownRaycastSystem.h"
 #include "game/level/CheckLevelFinishedSystem.h"
 #include "game/level/GameOverSystem.h"
+#include "game/level/HideLevelProgressSystem.h"
 #include "game/level/InitCurrentLevelSystem.h"
 #include "game/level/InitLevelsSystem.h"
 #include "game/level/LoadLevelSystem.h"
@@ -26,6 +28,8 @@
 #include "game/level/RestartLevelSystem.h"
 #include "game/level/ResumeLevelSystem.h"
 #include "game/level/SaveFinishedLevelSystem.h"
+#include "game/level/ShowLevelProgressSystem.h"
+#include "game/level/UpdateLevelProgressSystem.h"
 #include "game/score/CalculateTapScoreSystem.h"
 #include "game/score/CleanupScoreSystem.h"
 #include "game/score/InitHighScoreSystem.h"
@@ -44,8 +48,12 @@
 #include "game/tile/ExplodeTilesSystem.h"
 #include "game/tile/FinishFillSystem.h"
 #include "game/tile/InitExplodeTilesSystem.h"
+#include "game/tile/PlayTapSuccessEffectSystem.h"
 #include "game/tile/ProcessTileTapSystem.h"
 #include "game/tile/RemoveTileFillColorSystem.h"
+#include "game/tile/RenderTapFailedSystem.h"
+#include "game/tile/RenderTapSuccessSystem.h"
+#include "game/tile/RenderTargetExpiredSystem.h"
 #include "game/tile/UpdateTileFillSystem.h"
 #include "game/time/PulseSystem.h"
 #include "game/time/ResetBeatTimeSystem.h"
@@ -56,7 +64,9 @@
 
 namespace Brindlewood::Tessellon {
 
-GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature("Game Systems") {
+GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& initGridSettings,
+                         Engine::Camera* uiCamera)
+    : Feature("Game Systems") {
     // Input.
     Add<EmitInputSystem>(contexts);
     Add<TouchDownRaycastSystem>(contexts, uiCamera);
@@ -70,6 +80,7 @@ GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature
     Add<UpdateWaitSystem>(contexts);
 
     // Start-up.
+    Add<InitGridSystem>(contexts, initGridSettings, uiCamera);
     Add<InitLevelsSystem>(contexts);
     Add<InitSongSystem>(contexts);
     Add<InitHighScoreSystem>(contexts);
@@ -113,9 +124,16 @@ GameSystems::GameSystems(Contexts& contexts, Engine::Camera* uiCamera) : Feature
     Add<InitCurrentLevelSystem>(contexts);
 
     // Views.
+    Add<ShowLevelProgressSystem>(contexts);
+    Add<HideLevelProgressSystem>(contexts);
     Add<ShowGridSystem>(contexts);
     Add<HideGridLevelFinishedSystem>(contexts);
+    Add<RenderTapSuccessSystem>(contexts);
+    Add<RenderTapFailedSystem>(contexts);
+    Add<RenderTargetExpiredSystem>(contexts);
+    Add<PlayTapSuccessEffectSystem>(contexts);
     Add<RemoveTileFillColorSystem>(contexts);
+    Add<UpdateLevelProgressSystem>(contexts);
 
     // Analytics, then the change listeners: views hear of this frame's changes last.
     Add<SfxListenerSystem>(contexts);

@@ -2,6 +2,7 @@
 
 #include "game/core/Feature.h"
 #include "game/entities/Contexts.h"
+#include "game/grid/InitGridSystem.h"
 
 namespace Brindlewood::Engine {
 class Camera;
@@ -13,8 +14,9 @@ namespace Brindlewood::Tessellon {
 // other's results within a frame. The order of Add calls in the constructor is that order.
 class GameSystems final : public Feature {
 public:
-    // The camera is the one touches are cast through.
-    GameSystems(Contexts& contexts, Engine::Camera* uiCamera);
+    // The camera is the one touches are cast through; the grid is laid out by the settings.
+    GameSystems(Contexts& contexts, const InitGridSystem::Settings& initGridSettings,
+                Engine::Camera* uiCamera);
 };
 
 // Analytics systems; run as one member of GameSystems.

@@ -26,7 +26,7 @@ struct Records {
     Tessellon::TutorialConfigComponent tutorial{};
 
     GameController::Fields Fields() {
-        return {&game, &worlds, &songs, &tile, &levelComplete, &temperature, &sfx, &tutorial};
+        return {&game, &worlds, &songs, {}, &tile, &levelComplete, &temperature, &sfx, &tutorial};
     }
 };
 
