@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace Brindlewood::Engine {
 
@@ -16,6 +17,11 @@ namespace {
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
+
+// What an off-screen renderer keeps of a picture it has drawn.
+struct SoftwareTexture {
+    std::vector<uint32_t> texels;
+};
 
 SDL_FRect ToSdl(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
@@ -27,17 +33,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     std::unique_ptr<Renderer> renderer(new Renderer());
-    renderer->_surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (renderer->_surface == nullptr) {
-        throw ImageError("Cannot make an off-screen picture of " + std::to_string(width) + " x " +
-                         std::to_string(height) + ": " + SDL_GetError());
-    }
-    renderer->_renderer = SDL_CreateSoftwareRenderer(renderer->_surface);
-    if (renderer->_renderer == nullptr) {
-        throw ImageError(std::string("Cannot draw off screen: ") + SDL_GetError());
-    }
-    SDL_SetRenderDrawBlendMode(renderer->_renderer, SDL_BLENDMODE_BLEND);
+    renderer->_software = std::make_unique<SoftwareRasterizer>(width, height);
     renderer->_width = width;
     renderer->_height = height;
     return renderer;
@@ -73,7 +69,7 @@ Renderer::~Renderer() {
         auto& slots = image->_textures;
         for (auto it = slots.begin(); it != slots.end();) {
             if (it->renderer == this) {
-                SDL_DestroyTexture(static_cast<SDL_Texture*>(it->texture));
+                FreeTexture(it->texture);
                 it = slots.erase(it);
             } else {
                 ++it;
@@ -86,13 +82,10 @@ Renderer::~Renderer() {
     if (_renderer != nullptr) {
         SDL_DestroyRenderer(_renderer);
     }
-    if (_surface != nullptr) {
-        SDL_FreeSurface(_surface);
-    }
 }
 
 void Renderer::RefreshSize() {
-    if (_surface != nullptr) {
+    if (_software) {
         return;
     }
     int outW = 1;
@@ -165,6 +158,11 @@ int Renderer::outputHeight() const {
 }
 
 void Renderer::BeginFrame(Color clear) {
+    if (_software) {
+        _software->SetClip(nullptr);
+        _software->Clear(clear);
+        return;
+    }
     RefreshSize();
     SDL_SetRenderTarget(_renderer, _frameTarget);
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -177,6 +175,10 @@ void Renderer::FillRect(Rect destination, Color color) {
     if (color.a <= 0.0f) {
         return;
     }
+    if (_software) {
+        _software->FillRect(destination, color);
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b),
                            Channel(color.a));
     SDL_FRect r = ToSdl(destination);
@@ -186,6 +188,11 @@ void Renderer::FillRect(Rect destination, Color color) {
 void Renderer::DrawImage(const Image& image, Rect destination, Color tint) {
     if (tint.a <= 0.0f || image.empty() || destination.width == 0.0f ||
         destination.height == 0.0f) {
+        return;
+    }
+    if (_software) {
+        _software->DrawImage(SoftwareTexels(image), image.width(), image.height(), destination,
+                             tint);
         return;
     }
     SDL_Texture* texture = TextureFor(image);
@@ -215,6 +222,13 @@ void Renderer::DrawImage(const Image& image, Rect destination, Color tint) {
 
 void Renderer::DrawImages(const Image& image, std::span<const ImageQuad> quads) {
     if (quads.empty() || image.empty()) {
+        return;
+    }
+    if (_software) {
+        const uint32_t* texels = SoftwareTexels(image);
+        for (const ImageQuad& q : quads) {
+            _software->DrawImage(texels, image.width(), image.height(), q.destination, q.tint);
+        }
         return;
     }
     SDL_Texture* texture = TextureFor(image);
@@ -256,6 +270,10 @@ void Renderer::DrawImages(const Image& image, std::span<const ImageQuad> quads) 
 }
 
 void Renderer::SetClip(const Rect* clip) {
+    if (_software) {
+        _software->SetClip(clip);
+        return;
+    }
     if (clip == nullptr) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -269,8 +287,7 @@ void Renderer::SetClip(const Rect* clip) {
 }
 
 void Renderer::EndFrame() {
-    if (_surface != nullptr) {
-        SDL_RenderFlush(_renderer);
+    if (_software) {
         return;
     }
     if (_frameTarget != nullptr) {
@@ -295,17 +312,12 @@ void Renderer::EndFrame() {
 }
 
 Image Renderer::Capture() const {
+    if (_software) {
+        return Image(_width, _height, _software->pixels(), "frame");
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(_width) * _height * 4);
-    if (_surface != nullptr) {
-        SDL_RenderFlush(_renderer);
-        for (int y = 0; y < _height; ++y) {
-            const uint8_t* row =
-                static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
-            std::copy(row, row + _width * 4,
-                      pixels.begin() + static_cast<ptrdiff_t>(y) * _width * 4);
-        }
-    } else if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                                    _width * 4) != 0) {
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             _width * 4) != 0) {
         throw ImageError(std::string("Cannot read the frame back: ") + SDL_GetError());
     }
     return Image(_width, _height, std::move(pixels), "frame");
@@ -315,10 +327,8 @@ Color Renderer::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return Color::Clear();
     }
-    if (_surface != nullptr) {
-        SDL_RenderFlush(_renderer);
-        const uint8_t* p =
-            static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+    if (_software) {
+        const uint8_t* p = &_software->pixels()[(static_cast<size_t>(y) * _width + x) * 4];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
     }
     uint8_t p[4] = {0, 0, 0, 0};
@@ -378,10 +388,38 @@ SDL_Texture* Renderer::TextureFor(const Image& image) {
 }
 
 void Renderer::DropTexture(const Image* image, void* texture) {
-    if (texture != nullptr) {
+    FreeTexture(texture);
+    _uploaded.erase(image);
+}
+
+void Renderer::FreeTexture(void* texture) const {
+    if (texture == nullptr) {
+        return;
+    }
+    if (_software) {
+        delete static_cast<SoftwareTexture*>(texture);
+    } else {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
     }
-    _uploaded.erase(image);
+}
+
+const uint32_t* Renderer::SoftwareTexels(const Image& image) {
+    for (auto& slot : image._textures) {
+        if (slot.renderer == this) {
+            auto* texture = static_cast<SoftwareTexture*>(slot.texture);
+            if (slot.version != image.version()) {
+                SoftwareRasterizer::Premultiply(image, texture->texels);
+                slot.version = image.version();
+            }
+            return texture->texels.data();
+        }
+    }
+    auto texture = std::make_unique<SoftwareTexture>();
+    SoftwareRasterizer::Premultiply(image, texture->texels);
+    const uint32_t* texels = texture->texels.data();
+    image._textures.push_back({this, texture.release(), image.version()});
+    _uploaded.insert(&image);
+    return texels;
 }
 
 }  // namespace Brindlewood::Engine

@@ -10,13 +10,13 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace Brindlewood::Engine {
 
 class Image;
+class SoftwareRasterizer;
 
 // One picture to draw: where (target pixels) and with what tint.
 struct ImageQuad {
@@ -25,9 +25,11 @@ struct ImageQuad {
 };
 
 // Draws pictures into a target: a window or a picture in memory. The same calls draw into
-// both; the off-screen target needs no display (SDL's software renderer on a surface, no
-// video init). Coordinates are target pixels, origin top left, y down. Pictures are tinted
-// (colour × tint, alpha × tint alpha) and blended over what is there.
+// both: a window through SDL's renderer (on the graphics card where there is one), a picture
+// in memory through the engine's own rasterizer, which samples and blends as the graphics
+// card does and needs no display and no video init. Coordinates are target pixels, origin
+// top left, y down. Pictures are tinted (colour × tint, alpha × tint alpha), filtered
+// bilinearly when scaled, and blended over what is there.
 class Renderer {
 public:
     // Draws into a width × height picture in memory.
@@ -42,7 +44,7 @@ public:
     // The drawing resolution: the target's size, or the resolution set for a window.
     int width() const { return _width; }
     int height() const { return _height; }
-    bool isOffscreen() const { return _surface != nullptr; }
+    bool isOffscreen() const { return _software != nullptr; }
 
     // Starts a frame by filling the whole target.
     void BeginFrame(Color clear);
@@ -76,12 +78,15 @@ public:
 private:
     Renderer() = default;
     SDL_Texture* TextureFor(const Image& image);
+    // The off-screen counterpart of a texture: the picture's premultiplied texels.
+    const uint32_t* SoftwareTexels(const Image& image);
+    void FreeTexture(void* texture) const;
     void RefreshSize();
 
     SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr;      // off-screen target
-    SDL_Window* _window = nullptr;        // window target (not owned)
-    SDL_Texture* _frameTarget = nullptr;  // drawing resolution below the window's
+    std::unique_ptr<SoftwareRasterizer> _software;  // off-screen target
+    SDL_Window* _window = nullptr;                  // window target (not owned)
+    SDL_Texture* _frameTarget = nullptr;            // drawing resolution below the window's
     int _width = 0;
     int _height = 0;
     int _resolutionWidth = 0;
