@@ -49,13 +49,11 @@ bool ScheduleNotesSystem::IsPositionScheduled(const Target& target) {
 }
 
 void ScheduleNotesSystem::Execute() {
-    const std::string& name = _game.currentSong().name;
-    const SongsConfigComponent& config = *_game.songsConfig().value;
-    const SongConfig* song = TryGetSongConfig(config, name);
+    const SongConfig* song = FindCurrentSongConfig(_game);
     if (song == nullptr) {
-        Engine::Log::Error("SongConfig not found: " + name);
         return;
     }
+    const SongsConfigComponent& config = *_game.songsConfig().value;
     const GameConfigComponent& game = *_game.gameConfig().value;
     const float now = _game.realTime().time;
     const float beatReference = _game.beatReferenceTime().value;

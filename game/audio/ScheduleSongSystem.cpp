@@ -15,17 +15,15 @@ ScheduleSongSystem::ScheduleSongSystem(Contexts& contexts)
 
 void ScheduleSongSystem::Execute(std::vector<GameEntity*>& entities) {
     Engine::DestroyEntities(entities);
-    const std::string& name = _game.currentSong().name;
-    const SongsConfigComponent& config = *_game.songsConfig().value;
-    const SongConfig* song = TryGetSongConfig(config, name);
+    const SongConfig* song = FindCurrentSongConfig(_game);
     if (song == nullptr) {
-        Engine::Log::Error("SongConfig not found: " + name);
         return;
     }
     if (song->track == nullptr) {
-        Engine::Log::Error("SongConfig " + name + " has no track");
+        Engine::Log::Error("SongConfig " + song->name + " has no track");
         return;
     }
+    const SongsConfigComponent& config = *_game.songsConfig().value;
     const double start = _game.dspTime().smoothDspTime + config.postScheduleDelay;
     if (GameEntity* music = _musicViews.GetSingleEntity()) {
         music->audioView().value->PlayScheduled(song->track, start, 1.0f, 0.0f);

@@ -1,5 +1,7 @@
 #include "game/audio/SongConfigs.h"
 
+#include "engine/core/Log.h"
+
 namespace Brindlewood::Tessellon {
 
 const SongConfig* TryGetSongConfig(const SongsConfigComponent& config, std::string_view name) {
@@ -9,6 +11,15 @@ const SongConfig* TryGetSongConfig(const SongsConfigComponent& config, std::stri
         }
     }
     return nullptr;
+}
+
+const SongConfig* FindCurrentSongConfig(GameContext& game) {
+    const std::string& name = game.currentSong().name;
+    const SongConfig* song = TryGetSongConfig(*game.songsConfig().value, name);
+    if (song == nullptr) {
+        Engine::Log::Error("SongConfig not found: " + name);
+    }
+    return song;
 }
 
 }  // namespace Brindlewood::Tessellon

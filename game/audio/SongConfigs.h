@@ -2,11 +2,16 @@
 
 #include <string_view>
 
+#include "game/entities/Contexts.h"
 #include "game/scene/Configs.h"
 
 namespace Brindlewood::Tessellon {
 
 // The first song of the designers' list whose name is exactly `name`, or nullptr.
 const SongConfig* TryGetSongConfig(const SongsConfigComponent& config, std::string_view name);
+
+// The song of CurrentSong; when there is none, logs "SongConfig not found: <name>" and
+// returns nullptr.
+const SongConfig* FindCurrentSongConfig(GameContext& game);
 
 }  // namespace Brindlewood::Tessellon

@@ -28,7 +28,7 @@ Sound RenderFinishLong() {
                 0.3 * body.Next(hz * vibrato);
             const double amp =
                 Rise(t, 0.012) * (0.7 + 0.3 * Decay(t, 0.15)) * Tail(Seconds(i), length, 0.5);
-            s.Add(i, v * amp, 0.0);
+            s.AddPanned(i, v * amp, 0.0);
         }
     }
     s.NormalizePeak(0.34);
@@ -37,34 +37,30 @@ Sound RenderFinishLong() {
 
 Sound RenderFail() {
     const double length = 0.75;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Square a(0.25);
     Square b(0.75);
     Sine body(0.25);
     Svf tone;
     tone.Set(1800.0, 0.8);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    Sound s = MonoSound(length, [&](double t) {
         // G4 down two octaves, with a slow wobble: the sound of "no".
         const double hz = 392.0 * std::pow(0.25, std::min(t, 0.6) / 0.6);
         const double v =
             tone.Process(a.Next(hz) + 0.8 * b.Next(hz * 1.012)).low + 0.3 * body.Next(hz);
         const double wobble = 0.7 + 0.3 * std::cos(kTwoPi * 9.0 * t);
-        s.Add(i, v * wobble * Rise(t, 0.004) * Tail(t, length, 0.18), 0.0);
-    }
+        return v * wobble * Rise(t, 0.004) * Tail(t, length, 0.18);
+    });
     s.NormalizePeak(0.3);
     return s;
 }
 
 Sound RenderExplosion() {
     const double length = 1.6;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Rng noise(4242);
     Rng crackle(4343);
     Svf rumble;
     Sine thump(0.25);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    Sound s = MonoSound(length, [&](double t) {
         rumble.Set(150.0 + 6000.0 * Decay(t, 0.12), 0.7);
         double v =
             rumble.Process(noise.Bipolar()).low * (0.6 * Decay(t, 0.08) + 0.4 * Decay(t, 0.45));
@@ -73,8 +69,8 @@ Sound RenderExplosion() {
         if (std::abs(crackle.Bipolar()) > 1.0 - 0.004 * Decay(t, 0.4)) {
             v += 0.5 * crackle.Bipolar() * Decay(t, 0.5);
         }
-        s.Add(i, v * Rise(t, 0.002) * Tail(t, length, 0.25), 0.0);
-    }
+        return v * Rise(t, 0.002) * Tail(t, length, 0.25);
+    });
     s.NormalizePeak(0.4);
     return s;
 }
@@ -82,17 +78,15 @@ Sound RenderExplosion() {
 Sound RenderCoin() {
     const double length = 0.55;
     const double step = 0.075;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Square wave(0.25);
     Svf soften;
     soften.Set(5000.0, 0.7);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    Sound s = MonoSound(length, [&](double t) {
         const double hz = t < step ? NoteHz(83) : NoteHz(88);  // B5, then E6
         const double amp = t < step ? 1.0 : Decay(t - step, 0.16);
         const double v = soften.Process(wave.Next(hz)).low;
-        s.Add(i, v * amp * Rise(t, 0.001) * Tail(t, length, 0.05), 0.0);
-    }
+        return v * amp * Rise(t, 0.001) * Tail(t, length, 0.05);
+    });
     s.NormalizePeak(0.28);
     return s;
 }
@@ -100,7 +94,13 @@ Sound RenderCoin() {
 Sound RenderScoring() {
     const double length = 1.05;
     const double spacing = 0.05;
-    Sound s(Frames(length), Sound::Layout::Mono);
+    // A soft high shimmer under the run.
+    Rng noise(99);
+    Svf air;
+    air.Set(9000.0, 0.7);
+    Sound s = MonoSound(length, [&](double t) {
+        return 0.05 * air.Process(noise.Bipolar()).high * Rise(t, 0.3) * Tail(t, length, 0.5);
+    });
     // Up the C major pentatonic from G5, one blip every 50 ms, a little louder as it climbs.
     const std::array<int, 14> notes = {79, 81, 84, 86, 88, 91, 93, 96, 98, 100, 103, 105, 108, 110};
     for (size_t n = 0; n < notes.size(); ++n) {
@@ -115,17 +115,8 @@ Sound RenderScoring() {
             const double t = Seconds(i - first);
             double v = tone.Next(hz) + (2.0 * hz < 0.45 * kRate ? 0.3 * shine.Next(2.0 * hz) : 0.0);
             v *= gain * Rise(t, 0.001) * Decay(t, 0.07) * Tail(t, 0.3, 0.05);
-            s.Add(i, v * Tail(Seconds(i), length, 0.1), 0.0);
+            s.AddPanned(i, v * Tail(Seconds(i), length, 0.1), 0.0);
         }
-    }
-    // A soft high shimmer under the run.
-    Rng noise(99);
-    Svf air;
-    air.Set(9000.0, 0.7);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
-        const double envelope = Rise(t, 0.3) * Tail(t, length, 0.5);
-        s.Add(i, 0.05 * air.Process(noise.Bipolar()).high * envelope, 0.0);
     }
     s.NormalizePeak(0.28);
     return s;

@@ -32,7 +32,6 @@ Sound RenderBell(int midi) {
     const double length = 0.95 - 0.12 * octavesAboveC4;
     const double ring = std::pow(2.0, -0.5 * octavesAboveC4);
     const double hz = NoteHz(midi);
-    Sound s(Frames(length), Sound::Layout::Mono);
     // The fundamental starts in cosine phase, so the very first sample already sounds; the
     // others in sine phase, so the strike does not pile every partial onto one sample.
     std::array<Sine, kBell.size()> partials;
@@ -40,8 +39,7 @@ Sound RenderBell(int midi) {
     Rng noise(static_cast<uint64_t>(midi));
     Svf strike;
     strike.Set(4000.0, 0.7);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    Sound s = MonoSound(length, [&](double t) {
         double v = 0.0;
         for (size_t k = 0; k < kBell.size(); ++k) {
             const Partial& p = kBell[k];
@@ -50,8 +48,8 @@ Sound RenderBell(int midi) {
             }
         }
         v += 0.12 * strike.Process(noise.Bipolar()).high * Decay(t, 0.005);
-        s.Add(i, v * Rise(t, 0.0015) * Tail(t, length, 0.09), 0.0);
-    }
+        return v * Rise(t, 0.0015) * Tail(t, length, 0.09);
+    });
     // A touch quieter towards the top, where the ear is most sensitive.
     s.NormalizePeak(0.24 - 0.018 * octavesAboveC4);
     return s;
@@ -59,20 +57,18 @@ Sound RenderBell(int midi) {
 
 Sound RenderLowTom() {
     const double length = 0.6;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Sine head(0.25);
     Sine overtone(0.25);
     Rng noise(7);
     Svf skin;
     skin.Set(1200.0, 1.2);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    Sound s = MonoSound(length, [&](double t) {
         const double hz = 92.0 + 70.0 * Decay(t, 0.045);
         double v = head.Next(hz) * Decay(t, 0.22);
         v += 0.3 * overtone.Next(1.6 * hz) * Decay(t, 0.09);
         v += 0.25 * skin.Process(noise.Bipolar()).band * Decay(t, 0.015);
-        s.Add(i, v * Rise(t, 0.001) * Tail(t, length, 0.06), 0.0);
-    }
+        return v * Rise(t, 0.001) * Tail(t, length, 0.06);
+    });
     s.NormalizePeak(0.3);
     return s;
 }

@@ -31,71 +31,57 @@ int64_t At(int bar, int step) {
 
 Sound Kick() {
     const double length = 0.45;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Sine body;
     Rng noise(11);
     Svf click;
     click.Set(2500.0, 0.7);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    return MonoSound(length, [&](double t) {
         const double hz = 48.0 + 100.0 * Decay(t, 0.04);
         double v = body.Next(hz) * Decay(t, 0.19) * Rise(t, 0.002);
         v += 0.3 * click.Process(noise.Bipolar()).low * Decay(t, 0.004);
-        s.Add(i, v * Tail(t, length, 0.05), 0.0);
-    }
-    return s;
+        return v * Tail(t, length, 0.05);
+    });
 }
 
 Sound Snare(uint64_t seed) {
     const double length = 0.35;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Sine low;
     Sine high;
     Rng noise(seed);
     Svf colour;
     colour.Set(1900.0, 0.6);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    return MonoSound(length, [&](double t) {
         const double tone =
             (0.5 * low.Next(180.0 + 25.0 * Decay(t, 0.02)) + 0.22 * high.Next(332.0)) *
             Decay(t, 0.055);
         const Svf::Out n = colour.Process(noise.Bipolar());
-        const double rattle = (n.high + 0.6 * n.band) * Decay(t, 0.11);
-        s.Add(i, (tone + 0.75 * rattle) * Rise(t, 0.001) * Tail(t, length, 0.05), 0.0);
-    }
-    return s;
+        const double rattle = (n.high + 0.6 * n.band) * Decay(t, 0.09);
+        return (tone + 0.75 * rattle) * Rise(t, 0.001) * Tail(t, length, 0.05);
+    });
 }
 
 Sound Hat(bool open, uint64_t seed) {
     const double length = open ? 0.5 : 0.12;
     const double tau = open ? 0.16 : 0.028;
-    Sound s(Frames(length), Sound::Layout::Mono);
     Rng noise(seed);
     Svf colour;
     colour.Set(8500.0, 0.9);
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    return MonoSound(length, [&](double t) {
         const Svf::Out n = colour.Process(noise.Bipolar());
-        s.Add(i, (n.high + 0.4 * n.band) * Decay(t, tau) * Rise(t, 0.0005) * Tail(t, length, 0.02),
-              0.0);
-    }
-    return s;
+        return (n.high + 0.4 * n.band) * Decay(t, tau) * Rise(t, 0.0005) * Tail(t, length, 0.02);
+    });
 }
 
 Sound BassNote(int midi, double length) {
-    Sound s(Frames(length), Sound::Layout::Mono);
     const double hz = NoteHz(midi);
     Saw saw;
     Sine sub;
     Svf filter;
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    return MonoSound(length, [&](double t) {
         filter.Set(170.0 + 950.0 * Decay(t, 0.07), 1.0);
         const double v = filter.Process(saw.Next(hz)).low + 0.55 * sub.Next(hz);
-        const double amp = Rise(t, 0.004) * (0.75 + 0.25 * Decay(t, 0.1)) * Tail(t, length, 0.03);
-        s.Add(i, v * amp, 0.0);
-    }
-    return s;
+        return v * Rise(t, 0.004) * (0.75 + 0.25 * Decay(t, 0.1)) * Tail(t, length, 0.03);
+    });
 }
 
 // Two slightly detuned saws, one per side, each through a low-pass that opens slowly.
@@ -126,18 +112,15 @@ Sound PadNote(int midi, double hold, uint64_t seed) {
 // A short muted key for the offbeat chords of the second half.
 Sound KeyNote(int midi) {
     const double length = 0.32;
-    Sound s(Frames(length), Sound::Layout::Mono);
     const double hz = NoteHz(midi);
     Saw saw;
     Sine body(0.25);
     Svf filter;
-    for (int64_t i = 0; i < s.frames(); ++i) {
-        const double t = Seconds(i);
+    return MonoSound(length, [&](double t) {
         filter.Set(900.0 + 1800.0 * Decay(t, 0.03), 0.7);
         const double v = 0.6 * filter.Process(saw.Next(hz)).low + 0.4 * body.Next(hz);
-        s.Add(i, v * Rise(t, 0.002) * Decay(t, 0.08) * Tail(t, length, 0.04), 0.0);
-    }
-    return s;
+        return v * Rise(t, 0.002) * Decay(t, 0.08) * Tail(t, length, 0.04);
+    });
 }
 
 // Ducks the pad a little on every beat so it breathes with the kick. The dip starts and ends
@@ -184,25 +167,25 @@ Sound RenderSong() {
         // into the second half of every other bar, backbeat snare, eighth hats with soft
         // sixteenths between them.
         for (int step : {0, 8}) {
-            drums.Mix(kick, At(bar, step), 1.0);
+            drums.Mix(kick, At(bar, step), 0.5);
         }
         if (bar % 2 == 1) {
-            drums.Mix(kick, At(bar, 10), 0.7);
+            drums.Mix(kick, At(bar, 10), 0.35);
         }
         for (int step : {4, 12}) {
-            drums.Mix(Snare(seed++), At(bar, step), 0.55);
+            drums.Mix(Snare(seed++), At(bar, step), 0.25);
         }
         if (lastBar) {
-            drums.Mix(Snare(seed++), At(bar, 14), 0.2);
-            drums.Mix(Snare(seed++), At(bar, 15), 0.32);
+            drums.Mix(Snare(seed++), At(bar, 14), 0.1);
+            drums.Mix(Snare(seed++), At(bar, 15), 0.16);
         }
         for (int step = 0; step < 16; ++step) {
             if (turnaround && step == 14) {
-                drums.Mix(openHat, At(bar, step), 0.13, 0.3);
+                drums.Mix(openHat, At(bar, step), 0.055, 0.3);
             } else if (step % 2 == 0) {
-                drums.Mix(closedHat, At(bar, step), step % 4 == 2 ? 0.16 : 0.11, 0.3);
+                drums.Mix(closedHat, At(bar, step), step % 4 == 2 ? 0.065 : 0.045, 0.3);
             } else {
-                drums.Mix(Hat(false, seed++), At(bar, step), 0.05, 0.3);
+                drums.Mix(Hat(false, seed++), At(bar, step), 0.02, 0.3);
             }
         }
 
@@ -211,7 +194,7 @@ Sound RenderSong() {
             {{0, 0}, {3, 0}, {6, 12}, {8, 0}, {11, 0}, {14, 7}}};
         for (auto [step, interval] : figure) {
             bass.Mix(BassNote(chord.bass + 12 + interval, step == 14 ? 0.2 : 0.17), At(bar, step),
-                     0.34);
+                     0.17);
         }
 
         // Pad: the chord for the whole bar; its release rings into the next one.
@@ -225,7 +208,7 @@ Sound RenderSong() {
             for (int step : {2, 6, 10, 14}) {
                 double pan = -0.35;
                 for (int note : chord.pad) {
-                    keys.Mix(KeyNote(note + 12), At(bar, step), 0.045, pan);
+                    keys.Mix(KeyNote(note + 12), At(bar, step), 0.0225, pan);
                     pan += 0.35;
                 }
             }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "tools/synth/Dsp.h"
+
 namespace Brindlewood::Synth {
 
 // A sound being built: one or two channels of double samples at 48 kHz. A looping sound is
@@ -19,7 +21,8 @@ public:
     bool stereo() const { return _layout == Layout::Stereo; }
     bool looping() const { return _looping; }
 
-    // Adds to frame `frame` (wrapped on a looping sound, dropped past the end otherwise).
+    // Adds to frame `frame` (wrapped on a looping sound, dropped past the end otherwise); a
+    // mono sound takes the average of the two.
     void Add(int64_t frame, double left, double right);
     // Adds a mono sample placed in the stereo field (equal power, -1 left … +1 right). On a
     // mono sound the pan is ignored.
@@ -49,5 +52,17 @@ private:
     std::vector<double> _left;
     std::vector<double> _right;  // empty on a mono sound
 };
+
+// A mono sound `seconds` long whose sample at t seconds from its start is voice(t), called
+// once per frame in order (voices keep oscillator and filter state between calls).
+template <class Voice>
+Sound MonoSound(double seconds, Voice&& voice) {
+    Sound s(Frames(seconds), Sound::Layout::Mono);
+    for (int64_t i = 0; i < s.frames(); ++i) {
+        const double v = voice(Seconds(i));
+        s.Add(i, v, v);
+    }
+    return s;
+}
 
 }  // namespace Brindlewood::Synth
