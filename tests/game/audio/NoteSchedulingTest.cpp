@@ -57,6 +57,9 @@ TEST_F(NoteScheduling, TheNoteIsScheduledForItsMomentLessTheMusicOffset) {
     EXPECT_EQ(tile->scheduledNote().target, tile->target().value);
     ASSERT_TRUE(tile->hasWait());
     EXPECT_FLOAT_EQ(tile->wait().secondsRemaining, s);
+    const std::vector<float> out = Render(Engine::AudioFrameAt(7.6));
+    EXPECT_EQ(Engine::Testing::FirstSoundingFrame(out),
+              Engine::AudioFrameAt(7.0 + static_cast<double>(s)));
 
     // The wait takes ScheduledNote away once the moment has come.
     At(9.5f + s, s);
