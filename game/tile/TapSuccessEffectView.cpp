@@ -1,5 +1,6 @@
 #include "game/tile/TapSuccessEffectView.h"
 
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
@@ -15,7 +16,6 @@ TapSuccessEffectView::TapSuccessEffectView(Fields fields)
 }
 
 void TapSuccessEffectView::Awake() {
-    _waitForFrame = Engine::WaitForSeconds(_frameDuration);
     SetFrame(0);
 }
 
@@ -24,26 +24,45 @@ void TapSuccessEffectView::SetFrame(int index) {
 }
 
 void TapSuccessEffectView::Fire(Engine::Color color, std::function<void()> onFinish) {
-    StopSequence(_sequence);
+    _book.Stop();
     SpriteFrames::Tint(_sprites, color);
+    _onFinish = std::move(onFinish);
     if (!object().activeInHierarchy()) {
         // Nothing to play on a hidden cell; the caller still hears that it is over.
-        SetFrame(0);
-        if (onFinish) {
-            onFinish();
-        }
+        Finish();
         return;
     }
-    _sequence = StartSequence(Play(std::move(onFinish)));
+    _book.Start(1, static_cast<int>(_sprites.size()), _frameDuration,
+                Engine::Time::Shared().frameCount());
+    if (!_book.playing()) {
+        Finish();
+        return;
+    }
+    SetFrame(1);
 }
 
-Engine::Sequence TapSuccessEffectView::Play(std::function<void()> onFinish) {
-    for (int k = 1; k < static_cast<int>(_sprites.size()); ++k) {
-        SetFrame(k);
-        co_await _waitForFrame;
+void TapSuccessEffectView::Update() {
+    if (!_book.Step(Engine::Time::Shared().deltaTime(), Engine::Time::Shared().frameCount())) {
+        return;
     }
+    if (_book.playing()) {
+        SetFrame(_book.index());
+    } else {
+        Finish();
+    }
+}
+
+void TapSuccessEffectView::OnDisable() {
+    _book.Stop();
+    _onFinish = nullptr;
+}
+
+void TapSuccessEffectView::Finish() {
     SetFrame(0);
-    if (onFinish) {
+    if (_onFinish) {
+        // Taken out first: the action may fire the effect again.
+        std::function<void()> onFinish = std::move(_onFinish);
+        _onFinish = nullptr;
         onFinish();
     }
 }

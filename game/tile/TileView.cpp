@@ -52,6 +52,12 @@ void TileView::OnDisable() {
     if (object().isDestroyed()) {
         return;
     }
+    for (Flash& flash : _flashes) {
+        flash.active = false;
+    }
+    for (FlipBook& failure : _failures) {
+        failure.Stop();
+    }
     _successSprite->SetEnabled(false);
     SetFail(0);
     SetOutlineTint(_outlineColor);
@@ -71,15 +77,64 @@ void TileView::SetFillColor(Engine::Color color) {
 
 void TileView::ShowSuccess(Engine::Color color) {
     _successSprite->SetColor(color);
-    if (object().activeInHierarchy()) {
-        StartSequence(SuccessSequence());
+    if (!object().activeInHierarchy()) {
+        return;
     }
+    Flash& flash = _flashes[_nextFlash];
+    _nextFlash = (_nextFlash + 1) % kOverlap;
+    flash = {.active = true, .elapsed = 0.0f, .startFrame = Engine::Time::Shared().frameCount()};
+    _successSprite->SetEnabled(true);
+    _successSprite->SetAlpha(_successDuration > 0.0f ? 1.0f : 0.0f);
 }
 
 void TileView::ShowFail() {
-    if (object().activeInHierarchy()) {
-        StartSequence(FailSequence());
+    if (!object().activeInHierarchy()) {
+        return;
     }
+    FlipBook& failure = _failures[_nextFailure];
+    _nextFailure = (_nextFailure + 1) % kOverlap;
+    SetOutlineTint(_failColor);
+    // Timed by the fill steps: the whole animation takes the fail duration with a fill's frames.
+    failure.Start(0, static_cast<int>(_failSprites.size()),
+                  _failDuration / static_cast<float>(_fillSprites.size() - 1),
+                  Engine::Time::Shared().frameCount());
+    SetFail(0);
+}
+
+void TileView::Update() {
+    const float delta = Engine::Time::Shared().deltaTime();
+    const int64_t frame = Engine::Time::Shared().frameCount();
+    for (Flash& flash : _flashes) {
+        StepFlash(flash, delta, frame);
+    }
+    for (FlipBook& failure : _failures) {
+        StepFailure(failure, delta, frame);
+    }
+}
+
+void TileView::StepFlash(Flash& flash, float deltaTime, int64_t frame) {
+    if (!flash.active || frame == flash.startFrame) {
+        return;
+    }
+    flash.elapsed += deltaTime;
+    if (flash.elapsed <= _successDuration) {
+        _successSprite->SetAlpha(1.0f - flash.elapsed / _successDuration);
+        return;
+    }
+    flash.active = false;
+    _successSprite->SetEnabled(false);
+}
+
+void TileView::StepFailure(FlipBook& failure, float deltaTime, int64_t frame) {
+    if (!failure.Step(deltaTime, frame)) {
+        return;
+    }
+    if (failure.playing()) {
+        SetFail(failure.index());
+        return;
+    }
+    SetFail(0);
+    SetOutlineTint(_outlineColor);
 }
 
 void TileView::OnTileFill(GameEntity*, int32_t index) {
@@ -100,29 +155,6 @@ void TileView::OnViewEnabled(GameEntity*, bool isEnabled) {
 
 void TileView::SetOutlineTint(Engine::Color color) {
     _outlineSprite->SetColor(color.WithAlpha(_outlineSprite->alpha()));
-}
-
-Engine::Sequence TileView::SuccessSequence() {
-    _successSprite->SetEnabled(true);
-    float elapsed = 0.0f;
-    while (elapsed <= _successDuration) {
-        _successSprite->SetAlpha(_successDuration > 0.0f ? 1.0f - elapsed / _successDuration
-                                                         : 0.0f);
-        co_await Engine::NextFrame();
-        elapsed += Engine::Time::Shared().deltaTime();
-    }
-    _successSprite->SetEnabled(false);
-}
-
-Engine::Sequence TileView::FailSequence() {
-    SetOutlineTint(_failColor);
-    const Engine::WaitForSeconds frame(_failDuration / static_cast<float>(_fillSprites.size() - 1));
-    for (int i = 0; i < static_cast<int>(_failSprites.size()); ++i) {
-        SetFail(i);
-        co_await frame;
-    }
-    SetFail(0);
-    SetOutlineTint(_outlineColor);
 }
 
 }  // namespace Brindlewood::Tessellon

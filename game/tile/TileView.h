@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/sequence/Sequence.h"
 #include "game/entities/Contexts.h"
+#include "game/tile/FlipBook.h"
 
 namespace Brindlewood::Engine {
 class SpriteRenderer;
@@ -15,8 +17,9 @@ namespace Brindlewood::Tessellon {
 
 // The picture of one tile: its fill steps in the target's colour, a fading flash on a hit and a
 // short blinking animation with a tinted outline on a miss. Shown and hidden with its entity's
-// ViewEnabled. Flashes and failures overlap freely; hiding the tile stops them and puts the tile
-// back to rest, so it never comes back with half a flash on it.
+// ViewEnabled. Flashes and failures overlap freely (a few of each at once); hiding the tile stops
+// them and puts the tile back to rest, so it never comes back with half a flash on it. They are
+// stepped in the view's own per-frame step: a tap allocates nothing.
 class TileView final : public Engine::Behaviour,
                        public ITileFillListener,
                        public ITileFillRemovedListener,
@@ -58,11 +61,21 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
-    Engine::Sequence SuccessSequence();
-    Engine::Sequence FailSequence();
+    // One success flash: its alpha falls from 1 to 0 over the success duration.
+    struct Flash {
+        bool active = false;
+        float elapsed = 0.0f;
+        int64_t startFrame = 0;
+    };
+    // More than this many at once on one tile cannot be tapped; a new one replaces the oldest.
+    static constexpr size_t kOverlap = 4;
+
+    void StepFlash(Flash& flash, float deltaTime, int64_t frame);
+    void StepFailure(FlipBook& failure, float deltaTime, int64_t frame);
     void SetOutlineTint(Engine::Color color);
 
     Engine::SpriteRenderer* _outlineSprite;
@@ -73,6 +86,11 @@ private:
     float _failDuration;
     Engine::Color _failColor;
     Engine::Color _outlineColor;
+
+    std::array<Flash, kOverlap> _flashes;
+    std::array<FlipBook, kOverlap> _failures;
+    size_t _nextFlash = 0;
+    size_t _nextFailure = 0;
 };
 
 }  // namespace Brindlewood::Tessellon

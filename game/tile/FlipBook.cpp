@@ -1,0 +1,35 @@
+#include "game/tile/FlipBook.h"
+
+namespace Brindlewood::Tessellon {
+
+namespace {
+
+// Frame deltas that add up to a frame's time on paper may miss it by a rounding.
+constexpr double kTolerance = 1e-6;
+
+}  // namespace
+
+void FlipBook::Start(int first, int count, float frameSeconds, int64_t gameFrame) {
+    _playing = first < count;
+    _index = first;
+    _count = count;
+    _frameSeconds = frameSeconds;
+    _remaining = frameSeconds;
+    _startFrame = gameFrame;
+}
+
+bool FlipBook::Step(float deltaTime, int64_t gameFrame) {
+    if (!_playing || gameFrame == _startFrame) {
+        return false;
+    }
+    _remaining -= static_cast<double>(deltaTime);
+    if (_remaining > kTolerance) {
+        return false;
+    }
+    ++_index;
+    _playing = _index < _count;
+    _remaining = _frameSeconds;
+    return true;
+}
+
+}  // namespace Brindlewood::Tessellon

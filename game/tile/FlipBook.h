@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Brindlewood::Tessellon {
+
+// Frames shown one after another, each for the same time, stepped once per game frame without
+// a coroutine (so a tap's animation costs no allocation). Timed like a sequence that waits: the
+// frame a book is started in is not counted, and each new frame's time is counted from the next
+// game frame on.
+class FlipBook {
+public:
+    // Shows `first` now; `count` frames in all (indices first .. count - 1).
+    void Start(int first, int count, float frameSeconds, int64_t gameFrame);
+    void Stop() { _playing = false; }
+    // Moves on by this game frame's delta. True when the page turned: then index() is the new
+    // frame, or the book has ended (playing() false).
+    bool Step(float deltaTime, int64_t gameFrame);
+
+    bool playing() const { return _playing; }
+    int index() const { return _index; }
+
+private:
+    bool _playing = false;
+    int _index = 0;
+    int _count = 0;
+    float _frameSeconds = 0.0f;
+    double _remaining = 0.0;
+    int64_t _startFrame = 0;
+};
+
+}  // namespace Brindlewood::Tessellon
