@@ -34,15 +34,18 @@ AudioClip::AudioClip(std::string name, std::span<const float> interleaved, int c
     _frames = static_cast<int64_t>(_samples.size() / 2);
 }
 
-int AudioClip::sampleRate() const { return kAudioSampleRate; }
+int AudioClip::sampleRate() const {
+    return kAudioSampleRate;
+}
 
-double AudioClip::length() const { return static_cast<double>(_frames) / kAudioSampleRate; }
+double AudioClip::length() const {
+    return static_cast<double>(_frames) / kAudioSampleRate;
+}
 
 std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
                                               std::string_view fileName) {
     WavData wav = WavFile::Decode(bytes, fileName);
-    return std::make_unique<AudioClip>(std::move(name), wav.samples, wav.channels,
-                                       wav.sampleRate);
+    return std::make_unique<AudioClip>(std::move(name), wav.samples, wav.channels, wav.sampleRate);
 }
 
 std::unique_ptr<AudioClip> AudioClip::LoadWav(const Resources& resources, std::string_view path) {

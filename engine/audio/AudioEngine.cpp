@@ -79,6 +79,8 @@ AudioEngine& AudioEngine::StartShared(AudioDeviceKind kind, int bufferFrames) {
     return *slot;
 }
 
-void AudioEngine::ResetShared() { SharedSlot().reset(); }
+void AudioEngine::ResetShared() {
+    SharedSlot().reset();
+}
 
 }  // namespace Brindlewood::Engine

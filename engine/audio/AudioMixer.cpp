@@ -49,7 +49,9 @@ AudioVoice AudioMixer::CreateVoice(AudioBus bus) {
     return AudioVoice(_core, index);
 }
 
-int AudioMixer::voicesInUse() const { return _core->voicesInUse(); }
+int AudioMixer::voicesInUse() const {
+    return _core->voicesInUse();
+}
 
 bool AudioMixer::SetFloat(std::string_view name, float value) {
     std::atomic<float>* parameter = Parameter(*_core, name);
@@ -82,7 +84,9 @@ int64_t AudioMixer::framesMixed() const {
     return _core->framesMixed.load(std::memory_order_acquire);
 }
 
-void AudioMixer::Mix(float* out, int frames) { _core->Mix(out, frames); }
+void AudioMixer::Mix(float* out, int frames) {
+    _core->Mix(out, frames);
+}
 
 // --- AudioVoice -------------------------------------------------------------------------------
 
@@ -170,12 +174,22 @@ void AudioVoice::Stop() {
     }
 }
 
-bool AudioVoice::IsPlaying() const { return _core && _core->IsPlaying(_index); }
+bool AudioVoice::IsPlaying() const {
+    return _core && _core->IsPlaying(_index);
+}
 
-const AudioClip* AudioVoice::clip() const { return _core ? _core->settings(_index).clip : nullptr; }
-float AudioVoice::volume() const { return _core ? _core->settings(_index).volume : 0.0f; }
-float AudioVoice::pan() const { return _core ? _core->settings(_index).pan : 0.0f; }
-bool AudioVoice::loop() const { return _core && _core->settings(_index).loop; }
+const AudioClip* AudioVoice::clip() const {
+    return _core ? _core->settings(_index).clip : nullptr;
+}
+float AudioVoice::volume() const {
+    return _core ? _core->settings(_index).volume : 0.0f;
+}
+float AudioVoice::pan() const {
+    return _core ? _core->settings(_index).pan : 0.0f;
+}
+bool AudioVoice::loop() const {
+    return _core && _core->settings(_index).loop;
+}
 AudioBus AudioVoice::bus() const {
     return _core ? _core->settings(_index).bus : AudioBus::Effects;
 }

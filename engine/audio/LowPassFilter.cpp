@@ -33,8 +33,12 @@ void LowPassFilter::Snap() {
     _current = CoefficientsFor(_log2Cutoff);
 }
 
-float LowPassFilter::cutoff() const { return std::exp2(_log2Cutoff); }
-float LowPassFilter::target() const { return std::exp2(_log2Target); }
+float LowPassFilter::cutoff() const {
+    return std::exp2(_log2Cutoff);
+}
+float LowPassFilter::target() const {
+    return std::exp2(_log2Target);
+}
 
 LowPassFilter::Coefficients LowPassFilter::CoefficientsFor(float log2Cutoff) const {
     float g = std::tan(std::numbers::pi_v<float> * std::exp2(log2Cutoff) / _sampleRate);

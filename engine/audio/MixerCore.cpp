@@ -191,7 +191,9 @@ void MixerCore::PublishStop(int voice) {
     Publish(voice, true, -1);
 }
 
-void MixerCore::PublishGains(int voice) { Publish(voice, false, -1); }
+void MixerCore::PublishGains(int voice) {
+    Publish(voice, false, -1);
+}
 
 bool MixerCore::IsPlaying(int voice) const {
     const VoiceSettings& s = settings(voice);
@@ -253,8 +255,8 @@ void MixerCore::Apply(int voice, const Request& r) {
     }
     v.phase = VoiceRender::Phase::Scheduled;
     v.startFrame = r.startFrame;
-    v.sound = Playback{r.clip->data(), r.clip->sampleCount(), 0, r.loop, r.gainLeft, r.gainRight,
-                       r.gainLeft,     r.gainRight};
+    v.sound = Playback{r.clip->data(), r.clip->sampleCount(), 0,          r.loop,
+                       r.gainLeft,     r.gainRight,           r.gainLeft, r.gainRight};
 }
 
 void MixerCore::Render(int voice, int64_t chunkStart, int frames) {
@@ -294,11 +296,10 @@ void MixerCore::Mix(float* out, int frames) {
     }
     std::array<float, kAudioBusCount> busTarget;
     for (int b = 0; b < kAudioBusCount; ++b) {
-        busTarget[static_cast<size_t>(b)] =
-            std::clamp(busVolume[static_cast<size_t>(b)].load(std::memory_order_relaxed), 0.0f, 1.0f);
+        busTarget[static_cast<size_t>(b)] = std::clamp(
+            busVolume[static_cast<size_t>(b)].load(std::memory_order_relaxed), 0.0f, 1.0f);
     }
-    const float masterTarget =
-        std::clamp(masterVolume.load(std::memory_order_relaxed), 0.0f, 1.0f);
+    const float masterTarget = std::clamp(masterVolume.load(std::memory_order_relaxed), 0.0f, 1.0f);
 
     int done = 0;
     while (done < frames) {
@@ -328,8 +329,8 @@ void MixerCore::Mix(float* out, int frames) {
         const float* music = _bus[0];
         const float* notes = _bus[1];
         const float* effects = _bus[2];
-        const bool steady = steps[0] == 0.0f && steps[1] == 0.0f && steps[2] == 0.0f &&
-                            masterStep == 0.0f;
+        const bool steady =
+            steps[0] == 0.0f && steps[1] == 0.0f && steps[2] == 0.0f && masterStep == 0.0f;
         if (steady) {
             SumBuses(dst, music, notes, effects, 2 * n, gains[0] * master, gains[1] * master,
                      gains[2] * master);

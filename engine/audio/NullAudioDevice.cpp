@@ -24,8 +24,8 @@ void NullAudioDevice::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     int64_t mixed = 0;
-    const auto period = std::chrono::microseconds(
-        static_cast<int64_t>(_bufferFrames) * 1000000 / kAudioSampleRate);
+    const auto period =
+        std::chrono::microseconds(static_cast<int64_t>(_bufferFrames) * 1000000 / kAudioSampleRate);
     while (_running.load(std::memory_order_relaxed)) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const auto due = static_cast<int64_t>(elapsed * kAudioSampleRate);

@@ -12,7 +12,9 @@ OfflineAudioDevice::OfflineAudioDevice(AudioMixer& mixer, int bufferFrames) : _m
     SetBufferFrames(bufferFrames);
 }
 
-void OfflineAudioDevice::SetBufferFrames(int frames) { _bufferFrames = std::max(1, frames); }
+void OfflineAudioDevice::SetBufferFrames(int frames) {
+    _bufferFrames = std::max(1, frames);
+}
 
 void OfflineAudioDevice::Render(std::span<float> out) {
     const int64_t frames = static_cast<int64_t>(out.size() / 2);

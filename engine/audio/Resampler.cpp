@@ -8,10 +8,10 @@ namespace Brindlewood::Engine {
 
 namespace {
 
-constexpr int kZeroCrossings = 24;       // each side of the kernel, at the filter's cutoff
-constexpr int kTableResolution = 512;    // kernel samples per input sample
-constexpr double kKaiserBeta = 9.0;      // about 90 dB of stop-band rejection
-constexpr double kPassBand = 0.94;       // share of the lower Nyquist frequency kept flat
+constexpr int kZeroCrossings = 24;     // each side of the kernel, at the filter's cutoff
+constexpr int kTableResolution = 512;  // kernel samples per input sample
+constexpr double kKaiserBeta = 9.0;    // about 90 dB of stop-band rejection
+constexpr double kPassBand = 0.94;     // share of the lower Nyquist frequency kept flat
 
 double BesselI0(double x) {
     double sum = 1.0;
@@ -76,8 +76,9 @@ std::vector<float> Resampler::Convert(std::span<const float> interleaved, int ch
                 continue;
             }
             double frac = position - index;
-            double weight = table[static_cast<size_t>(index)] +
-                            (table[static_cast<size_t>(index) + 1] - table[static_cast<size_t>(index)]) * frac;
+            double weight =
+                table[static_cast<size_t>(index)] +
+                (table[static_cast<size_t>(index) + 1] - table[static_cast<size_t>(index)]) * frac;
             const float* frame = interleaved.data() + k * channels;
             for (int c = 0; c < channels && c < 2; ++c) {
                 acc[c] += weight * frame[c];

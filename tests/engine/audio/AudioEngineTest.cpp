@@ -63,8 +63,9 @@ TEST(AudioEngine, TheSharedEngineCanBeReplacedByAnOfflineOne) {
 }
 
 TEST(AudioEngine, LoadsEachClipOnceAndReportsBadOnes) {
-    auto root = std::filesystem::temp_directory_path() /
-                ("tessellon-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    auto root =
+        std::filesystem::temp_directory_path() /
+        ("tessellon-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(root / "Audio");
     std::vector<float> click = {0.5f, -0.5f};
     WavFile::Write(root / "Audio/click.wav", click, 1, 48000, WavEncoding::Pcm16);

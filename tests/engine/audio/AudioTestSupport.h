@@ -39,7 +39,8 @@ inline int64_t FirstSoundingFrame(std::span<const float> interleaved) {
 }
 
 // RMS of one channel over frames [from, to).
-inline double ChannelRms(std::span<const float> interleaved, int channel, int64_t from, int64_t to) {
+inline double ChannelRms(std::span<const float> interleaved, int channel, int64_t from,
+                         int64_t to) {
     double sum = 0.0;
     for (int64_t f = from; f < to; ++f) {
         double v = interleaved[static_cast<size_t>(2 * f + channel)];

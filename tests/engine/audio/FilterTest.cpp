@@ -52,14 +52,14 @@ TEST_P(MusicFilterResponse, AttenuatesTonesAboveTheCutoffAtTwelveDecibelsPerOcta
 
 // Second-order Butterworth (bilinear, prewarped at the cutoff): −3 dB at the cutoff, then
 // 1 / sqrt(1 + Ω⁴) with Ω the warped frequency ratio: about −12 dB per octave.
-INSTANTIATE_TEST_SUITE_P(
-    Cutoffs, MusicFilterResponse,
-    ::testing::Values(ResponseCase{1000.0f, 100.0, 0.0, 0.1}, ResponseCase{1000.0f, 1000.0, -3.0, 0.2},
-                      ResponseCase{1000.0f, 2000.0, -12.38, 0.3},
-                      ResponseCase{1000.0f, 4000.0, -24.48, 0.3},
-                      ResponseCase{500.0f, 4000.0, -36.52, 0.5},
-                      ResponseCase{4000.0f, 1000.0, 0.0, 0.1},
-                      ResponseCase{22000.0f, 10000.0, 0.0, 0.3}));
+INSTANTIATE_TEST_SUITE_P(Cutoffs, MusicFilterResponse,
+                         ::testing::Values(ResponseCase{1000.0f, 100.0, 0.0, 0.1},
+                                           ResponseCase{1000.0f, 1000.0, -3.0, 0.2},
+                                           ResponseCase{1000.0f, 2000.0, -12.38, 0.3},
+                                           ResponseCase{1000.0f, 4000.0, -24.48, 0.3},
+                                           ResponseCase{500.0f, 4000.0, -36.52, 0.5},
+                                           ResponseCase{4000.0f, 1000.0, 0.0, 0.1},
+                                           ResponseCase{22000.0f, 10000.0, 0.0, 0.3}));
 
 TEST(MusicFilter, OnlyTheMusicBusIsFiltered) {
     EXPECT_NEAR(MeasureDb(500.0f, 4000.0, AudioBus::Notes), 0.0, 0.01);

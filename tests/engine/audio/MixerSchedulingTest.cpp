@@ -49,7 +49,7 @@ TEST_P(MixerScheduling, AScheduledVoiceStartsOnTheRoundedFrameOfItsTime) {
 INSTANTIATE_TEST_SUITE_P(
     BufferSizesAndTimes, MixerScheduling,
     ::testing::Values(ScheduleCase{512, 0.0}, ScheduleCase{512, 0.25},
-                      ScheduleCase{512, 0.1234567},       // mid-buffer, rounds down
+                      ScheduleCase{512, 0.1234567},              // mid-buffer, rounds down
                       ScheduleCase{512, 1.0 + 300.5 / 48000.0},  // half a frame
                       ScheduleCase{64, 0.5 + 63.0 / 48000.0},    // last frame of a buffer
                       ScheduleCase{441, 0.3333333}, ScheduleCase{1024, 2.0 - 1.0 / 48000.0},

@@ -28,7 +28,9 @@ struct PanCase {
     double right;
 };
 
-void PrintTo(const PanCase& c, std::ostream* os) { *os << "pan " << c.pan; }
+void PrintTo(const PanCase& c, std::ostream* os) {
+    *os << "pan " << c.pan;
+}
 
 class PanLaw : public Voices, public ::testing::WithParamInterface<PanCase> {};
 
@@ -46,13 +48,14 @@ TEST_P(PanLaw, SplitsPowerEquallyAndKeepsItConstant) {
     EXPECT_NEAR(out[200] * out[200] + out[201] * out[201], 1.0, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pans, PanLaw,
-    ::testing::Values(PanCase{-1.0f, 1.0, 0.0}, PanCase{1.0f, 0.0, 1.0},
-                      PanCase{0.0f, std::sqrt(0.5), std::sqrt(0.5)},
-                      PanCase{-0.6f, std::cos(0.4 * std::numbers::pi / 4), std::sin(0.4 * std::numbers::pi / 4)},
-                      PanCase{0.6f, std::cos(1.6 * std::numbers::pi / 4), std::sin(1.6 * std::numbers::pi / 4)},
-                      PanCase{-7.0f, 1.0, 0.0}));  // out of range: clamped
+INSTANTIATE_TEST_SUITE_P(Pans, PanLaw,
+                         ::testing::Values(PanCase{-1.0f, 1.0, 0.0}, PanCase{1.0f, 0.0, 1.0},
+                                           PanCase{0.0f, std::sqrt(0.5), std::sqrt(0.5)},
+                                           PanCase{-0.6f, std::cos(0.4 * std::numbers::pi / 4),
+                                                   std::sin(0.4 * std::numbers::pi / 4)},
+                                           PanCase{0.6f, std::cos(1.6 * std::numbers::pi / 4),
+                                                   std::sin(1.6 * std::numbers::pi / 4)},
+                                           PanCase{-7.0f, 1.0, 0.0}));  // out of range: clamped
 
 TEST_F(Voices, VolumeScalesBothSidesAndAChangeWhileSoundingGlidesWithoutAStep) {
     AudioVoice voice = mixer.CreateVoice(AudioBus::Effects);

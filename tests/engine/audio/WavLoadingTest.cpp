@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -36,7 +36,8 @@ struct WavBuilder {
         o.push_back(static_cast<uint8_t>(v >> 8));
     }
     static void U32(std::vector<uint8_t>& o, uint32_t v) {
-        for (int i = 0; i < 4; ++i) o.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            o.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
     static void Tag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
 
@@ -96,7 +97,8 @@ void PutSample(std::vector<uint8_t>& o, double v, uint16_t format, uint16_t bits
         o.push_back(static_cast<uint8_t>(std::lround(v * 127.0) + 128));
     } else {
         auto q = static_cast<int64_t>(std::llround(v * (std::ldexp(1.0, bits - 1) - 1)));
-        for (int b = 0; b < bits / 8; ++b) o.push_back(static_cast<uint8_t>(q >> (8 * b)));
+        for (int b = 0; b < bits / 8; ++b)
+            o.push_back(static_cast<uint8_t>(q >> (8 * b)));
     }
 }
 
@@ -109,7 +111,9 @@ struct FormatCase {
     double tolerance;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class WavFormats : public ::testing::TestWithParam<FormatCase> {};
 
@@ -125,7 +129,8 @@ TEST_P(WavFormats, DecodeToTheSameValues) {
     b.rate = 22050;
     const std::vector<double> values = {0.0, 0.5, -0.5, 0.25, -0.999, 0.999};
     for (double v : values) {
-        for (int ch = 0; ch < c.channels; ++ch) PutSample(b.data, ch == 0 ? v : -v, c.format, c.bits);
+        for (int ch = 0; ch < c.channels; ++ch)
+            PutSample(b.data, ch == 0 ? v : -v, c.format, c.bits);
     }
     WavData wav = WavFile::Decode(b.Build(), "test.wav");
     EXPECT_EQ(wav.channels, c.channels);
@@ -139,18 +144,19 @@ TEST_P(WavFormats, DecodeToTheSameValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, WavFormats,
-    ::testing::Values(FormatCase{"pcm8", 1, 8, 1, false, 1.0 / 100},
-                      FormatCase{"pcm16", 1, 16, 1, false, 1.0 / 16000},
-                      FormatCase{"pcm16_stereo", 1, 16, 2, false, 1.0 / 16000},
-                      FormatCase{"pcm24", 1, 24, 2, false, 1e-6},
-                      FormatCase{"pcm32", 1, 32, 1, false, 1e-7},
-                      FormatCase{"float32", 3, 32, 2, false, 1e-7},
-                      FormatCase{"float64", 3, 64, 1, false, 1e-7},
-                      FormatCase{"extensible_pcm24", 1, 24, 2, true, 1e-6},
-                      FormatCase{"extensible_float32", 3, 32, 1, true, 1e-7}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Formats, WavFormats,
+                         ::testing::Values(FormatCase{"pcm8", 1, 8, 1, false, 1.0 / 100},
+                                           FormatCase{"pcm16", 1, 16, 1, false, 1.0 / 16000},
+                                           FormatCase{"pcm16_stereo", 1, 16, 2, false, 1.0 / 16000},
+                                           FormatCase{"pcm24", 1, 24, 2, false, 1e-6},
+                                           FormatCase{"pcm32", 1, 32, 1, false, 1e-7},
+                                           FormatCase{"float32", 3, 32, 2, false, 1e-7},
+                                           FormatCase{"float64", 3, 64, 1, false, 1e-7},
+                                           FormatCase{"extensible_pcm24", 1, 24, 2, true, 1e-6},
+                                           FormatCase{"extensible_float32", 3, 32, 1, true, 1e-7}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             return info.param.label;
+                         });
 
 namespace {
 
@@ -167,7 +173,9 @@ std::vector<uint8_t> Good(std::function<void(WavBuilder&)> change) {
     return b.Build();
 }
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BadWavFiles : public ::testing::TestWithParam<BadCase> {};
 
@@ -201,17 +209,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "no fmt chunk"},
         BadCase{"no_data", [] { return Good([](WavBuilder& b) { b.writeData = false; }); },
                 "no data chunk"},
-        BadCase{"truncated_data", [] { return Good([](WavBuilder& b) { b.dataSizeOverride = 400; }); },
+        BadCase{"truncated_data",
+                [] { return Good([](WavBuilder& b) { b.dataSizeOverride = 400; }); },
                 "data chunk is truncated: it claims 400 bytes but only 8 follow"},
         BadCase{"adpcm", [] { return Good([](WavBuilder& b) { b.format = 2; }); },
                 "sample format 2 is not supported"},
-        BadCase{"six_channels", [] { return Good([](WavBuilder& b) { b.channels = 6; b.data.resize(24); }); },
+        BadCase{"six_channels",
+                [] {
+                    return Good([](WavBuilder& b) {
+                        b.channels = 6;
+                        b.data.resize(24);
+                    });
+                },
                 "has 6 channels"},
         BadCase{"twelve_bits", [] { return Good([](WavBuilder& b) { b.bits = 12; }); },
                 "12-bit PCM samples are not supported"},
-        BadCase{"float16", [] { return Good([](WavBuilder& b) { b.format = 3; b.bits = 16; }); },
+        BadCase{"float16",
+                [] {
+                    return Good([](WavBuilder& b) {
+                        b.format = 3;
+                        b.bits = 16;
+                    });
+                },
                 "16-bit float samples are not supported"},
-        BadCase{"wrong_block_align", [] { return Good([](WavBuilder& b) { b.blockAlignOverride = 4; }); },
+        BadCase{"wrong_block_align",
+                [] { return Good([](WavBuilder& b) { b.blockAlignOverride = 4; }); },
                 "block align 4 does not match 1 channels of 16 bits"},
         BadCase{"zero_rate", [] { return Good([](WavBuilder& b) { b.rate = 0; }); },
                 "sample rate 0 Hz is out of range"},
@@ -223,14 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WavFile, EncodesWhatItDecodesInEveryEncoding) {
     std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.123f, 2.0f, -3.0f};
-    for (WavEncoding e : {WavEncoding::Pcm16, WavEncoding::Pcm24, WavEncoding::Pcm32,
-                          WavEncoding::Float32}) {
+    for (WavEncoding e :
+         {WavEncoding::Pcm16, WavEncoding::Pcm24, WavEncoding::Pcm32, WavEncoding::Float32}) {
         WavData wav = WavFile::Decode(WavFile::Encode(samples, 2, 44100, e), "round.wav");
         ASSERT_EQ(wav.channels, 2);
         ASSERT_EQ(wav.sampleRate, 44100);
         ASSERT_EQ(wav.samples.size(), samples.size());
         const double tolerance = e == WavEncoding::Pcm16 ? 1.0 / 32768 : 1e-6;
-        for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(wav.samples[i], samples[i], tolerance);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(wav.samples[i], samples[i], tolerance);
         if (e != WavEncoding::Float32) {  // integer files clip
             EXPECT_NEAR(wav.samples[6], 1.0, tolerance);
             EXPECT_EQ(wav.samples[7], -1.0f);
@@ -248,7 +271,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(root / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 };
 
@@ -284,7 +308,8 @@ TEST_F(ClipLoading, DownsamplingRemovesWhatA48kClipCannotHold) {
     AudioClip clip("high", high, 2, 96000);
     EXPECT_EQ(clip.sampleCount(), 48000);
     double peak = 0.0;
-    for (int64_t f = 2000; f < 46000; ++f) peak = std::max(peak, static_cast<double>(std::abs(clip.data()[2 * f])));
+    for (int64_t f = 2000; f < 46000; ++f)
+        peak = std::max(peak, static_cast<double>(std::abs(clip.data()[2 * f])));
     EXPECT_LT(20 * std::log10(peak / 0.5 + 1e-12), -70.0);
 }
 
