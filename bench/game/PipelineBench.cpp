@@ -2,8 +2,8 @@
 // with the heap allocations of every frame after the first second of play.
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <cstdio>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@ using Tessellon::Lab::AutoplayOptions;
 void BM_PipelineFrameDensestLevel(benchmark::State& state) {
     AutoplayOptions options;
     options.level = 13;  // the last manifest entry: the finale
+    options.recordEvents = false;
     Autoplay run(options);
     // Into the level: loaded, counted in, one second of play.
     run.RunUntil([&] {
@@ -38,7 +39,8 @@ void BM_PipelineFrameDensestLevel(benchmark::State& state) {
             begin = std::chrono::steady_clock::now();
         },
         [&] {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             allocations = Bench::AllocationCount() - allocationsAtStart;
         });
 
@@ -56,8 +58,8 @@ void BM_PipelineFrameDensestLevel(benchmark::State& state) {
         framesWithAllocations += allocations > 0 ? 1 : 0;
         totalAllocations += allocations;
     }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(totalAllocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(totalAllocations),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
     std::sort(frameSeconds.begin(), frameSeconds.end());
     if (!frameSeconds.empty()) {
@@ -66,7 +68,10 @@ void BM_PipelineFrameDensestLevel(benchmark::State& state) {
     }
 }
 // Ten seconds of the finale's sixteen.
-BENCHMARK(BM_PipelineFrameDensestLevel)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PipelineFrameDensestLevel)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

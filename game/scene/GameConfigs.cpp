@@ -83,8 +83,8 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     const float volumes[] = {0.9f, 0.8f, 0.8f, 0.7f, 0.7f};
     int i = 0;
     for (const char* name : kSfxNames) {
-        c.sfx.sfxs.push_back(SfxData{&audio.LoadClip(std::string("Audio/Sfx/") + name + ".wav"),
-                                     volumes[i++]});
+        c.sfx.sfxs.push_back(
+            SfxData{&audio.LoadClip(std::string("Audio/Sfx/") + name + ".wav"), volumes[i++]});
     }
 
     c.tutorial = TutorialConfigComponent{.nTapsRequired = 4, .resetBeatTimeDelay = 1.0f};

@@ -34,8 +34,7 @@ inline constexpr const char* kNoteNames[] = {"C4", "D4", "E4", "G4", "A4", "C5",
                                              "D5", "E5", "G5", "A5", "C6", "tom_low"};
 
 // The sound effects the game asks for by name.
-inline constexpr const char* kSfxNames[] = {"finish_long", "fail", "explosion", "coin2",
-                                            "scoring"};
+inline constexpr const char* kSfxNames[] = {"finish_long", "fail", "explosion", "coin2", "scoring"};
 
 GameConfigs MakeGameConfigs(Engine::AudioEngine& audio);
 

@@ -48,8 +48,8 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     limiter.AddBehaviour<ScreenResolutionLimiter>()._dpiThreshold = kDpiThreshold;
 
     Engine::SceneObject& controllerObject = scene.CreateObject("Game Controller");
-    auto& holder =
-        controllerObject.AddBehaviour<GameConfigsHolder>(MakeGameConfigs(Engine::AudioEngine::Shared()));
+    auto& holder = controllerObject.AddBehaviour<GameConfigsHolder>(
+        MakeGameConfigs(Engine::AudioEngine::Shared()));
     GameController::Fields fields = holder.configs.fields();
     fields.initGridSettings = kGridSettings;
     return controllerObject.AddBehaviour<GameController>(fields);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "game/entities/Contexts.h"
 #include "game/level/Level.h"
@@ -20,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
-using Brindlewood::Tessellon::Lab::Autoplay;
-using Brindlewood::Tessellon::Lab::AutoplayOptions;
 using Brindlewood::Tessellon::BeatUtils;
 using Brindlewood::Tessellon::Level;
 using Brindlewood::Tessellon::Target;
+using Brindlewood::Tessellon::Lab::Autoplay;
+using Brindlewood::Tessellon::Lab::AutoplayOptions;
 
 std::vector<json> EventsOf(const Autoplay& run, const std::string& kind) {
     std::vector<json> out;
@@ -111,7 +112,8 @@ TEST(PlayingLoop, TapsInsideTheWindowScoreOnTheRampAndOneJustOutsideEndsTheLevel
         run.Run();
         const auto verdicts = EventsOf(run, "verdict");
         ASSERT_EQ(verdicts.size(), 1u);
-        EXPECT_EQ(verdicts[0]["kind"], "failed");
+        // Early, the tap itself fails; late, the target has run out of time by then.
+        EXPECT_EQ(verdicts[0]["kind"], error > 0 ? "expired" : "failed");
         const auto over = EventsOf(run, "game_over");
         ASSERT_EQ(over.size(), 1u);
         EXPECT_EQ(over[0]["frame"], verdicts[0]["frame"]);
@@ -144,11 +146,12 @@ TEST(PlayingLoop, AnUntappedTargetExpiresAndEndsTheLevel) {
 // Plays level 4 (two targets a bar), misses its third target (bar 2), then asks to go on as
 // the game-over menu's buttons do.
 struct AfterAMiss {
-    explicit AfterAMiss(const char* request) : run([] {
-        AutoplayOptions options = PlayLevel(4);
-        options.missAt = 3;
-        return options;
-    }()) {
+    explicit AfterAMiss(const char* request)
+        : run([] {
+              AutoplayOptions options = PlayLevel(4);
+              options.missAt = 3;
+              return options;
+          }()) {
         run.Run();
         scoreAtFailure = run.Summary()["score"];
         eventsAtFailure = run.events().size();
@@ -211,9 +214,9 @@ TEST(PlayingLoop, EveryNoteStartsOnTheSampleItsTargetFallsDueOn) {
     const float reference = game.beatReferenceTime().value;
     std::set<int64_t> dueSamples;
     for (const Target& t : level.Targets()) {
-        dueSamples.insert(std::llround(
-            static_cast<double>(BeatUtils::GetTargetTime(t, reference, game.gameConfig().value->bpm)) *
-            48000.0));
+        dueSamples.insert(std::llround(static_cast<double>(BeatUtils::GetTargetTime(
+                                           t, reference, game.gameConfig().value->bpm)) *
+                                       48000.0));
     }
     const auto notes = EventsOf(run, "note");
     EXPECT_EQ(notes.size(), dueSamples.size());  // one note per grid position
@@ -227,7 +230,8 @@ TEST(PlayingLoop, EveryNoteStartsOnTheSampleItsTargetFallsDueOn) {
 }
 
 TEST(PlayingLoop, TheFinishedLevelAndTheHighScoreSurviveANewRun) {
-    const fs::path save = fs::temp_directory_path() / "tessellon-acceptance-save";
+    const fs::path save =
+        fs::temp_directory_path() / ("tessellon-acceptance-save-" + std::to_string(::getpid()));
     fs::remove_all(save);
     int score = 0;
     {

@@ -35,8 +35,8 @@ void AudioViewRecorder::Play(const Engine::AudioClip* clip, float volume, float 
     _view->Play(clip, volume, pan);
 }
 
-void AudioViewRecorder::PlayScheduled(const Engine::AudioClip* clip, double dspTime,
-                                      float volume, float pan) {
+void AudioViewRecorder::PlayScheduled(const Engine::AudioClip* clip, double dspTime, float volume,
+                                      float pan) {
     _sink({{"event", _eventName},
            {"clip", clip != nullptr ? clip->name() : ""},
            {"dsp_time", dspTime},

@@ -70,7 +70,9 @@ struct Autoplay::PlannedTap {
 // keys, and the notes and effects the audio views are asked to play.
 class Autoplay::Observers final : public Engine::IKeyValueStoreObserver {
 public:
-    explicit Observers(Autoplay& run) : _run(run) {
+    // Without `record`, only the level's start and end are followed (to plan taps and to
+    // stop), and nothing of the harness runs in a steady frame.
+    Observers(Autoplay& run, bool record) : _run(run), _record(record) {
         HeadlessGame& g = *run._game;
         GameContext& game = g.contexts().game;
         SignalContext& signal = g.contexts().signal;
@@ -78,22 +80,37 @@ public:
         Hook(signal.GetGroup(SignalMatcher::LevelLoaded()).group(), [this, &game](auto*) {
             const Level& level = game.currentLevelEntity()->level().value;
             _run.OnLevelLoaded(level);
-            _run.Record({{"event", "level_loaded"},
-                         {"level", game.currentLevel().number},
-                         {"name", level.Name()},
-                         {"bars", level.NBars()},
-                         {"targets", level.Targets().size()}});
+            if (_record)
+                _run.Record({{"event", "level_loaded"},
+                             {"level", game.currentLevel().number},
+                             {"name", level.Name()},
+                             {"bars", level.NBars()},
+                             {"targets", level.Targets().size()}});
         });
+        Hook(game.GetGroup(GameMatcher::LevelFinished()).group(), [this, &game](auto*) {
+            _run.OnLevelEnded(true);
+            if (_record)
+                _run.Record({{"event", "level_finished"}, {"level", game.currentLevel().number}});
+        });
+        Hook(game.GetGroup(GameMatcher::GameOver()).group(), [this](Engine::Entity* e) {
+            _run.OnLevelEnded(false);
+            if (_record) {
+                json event{{"event", "game_over"}};
+                event["beat_time"] = BeatJson(static_cast<GameEntity*>(e)->gameOver().time);
+                _run.Record(std::move(event));
+            }
+        });
+        if (!record) {
+            return;
+        }
         Hook(game.GetGroup(GameMatcher::TapSuccess()).group(), [this](Engine::Entity* e) {
             auto* tile = static_cast<GameEntity*>(e);
             Verdict(tile, "success")["delta"] = tile->tapSuccess().deltaSeconds;
         });
-        Hook(game.GetGroup(GameMatcher::TapFailed()).group(), [this](Engine::Entity* e) {
-            Verdict(static_cast<GameEntity*>(e), "failed");
-        });
-        Hook(game.GetGroup(GameMatcher::TargetExpired()).group(), [this](Engine::Entity* e) {
-            Verdict(static_cast<GameEntity*>(e), "expired");
-        });
+        Hook(game.GetGroup(GameMatcher::TapFailed()).group(),
+             [this](Engine::Entity* e) { Verdict(static_cast<GameEntity*>(e), "failed"); });
+        Hook(game.GetGroup(GameMatcher::TargetExpired()).group(),
+             [this](Engine::Entity* e) { Verdict(static_cast<GameEntity*>(e), "expired"); });
         Hook(game.GetGroup(GameMatcher::TapScore()).group(), [this](Engine::Entity* e) {
             auto* tile = static_cast<GameEntity*>(e);
             json event{{"event", "tap_score"}};
@@ -102,17 +119,8 @@ public:
             _run.Record(std::move(event));
         });
         Hook(game.GetGroup(GameMatcher::Score()).group(), [this](Engine::Entity* e) {
-            _run.Record({{"event", "score"}, {"value", static_cast<GameEntity*>(e)->score().value}});
-        });
-        Hook(game.GetGroup(GameMatcher::LevelFinished()).group(), [this, &game](auto*) {
-            _run.OnLevelEnded(true);
-            _run.Record({{"event", "level_finished"}, {"level", game.currentLevel().number}});
-        });
-        Hook(game.GetGroup(GameMatcher::GameOver()).group(), [this](Engine::Entity* e) {
-            _run.OnLevelEnded(false);
-            json event{{"event", "game_over"}};
-            event["beat_time"] = BeatJson(static_cast<GameEntity*>(e)->gameOver().time);
-            _run.Record(std::move(event));
+            _run.Record(
+                {{"event", "score"}, {"value", static_cast<GameEntity*>(e)->score().value}});
         });
 
         _notes = std::make_unique<AudioViewRecorder>(game, GameMatcher::NotesAudio(), "note",
@@ -120,9 +128,14 @@ public:
         _sfx = std::make_unique<AudioViewRecorder>(game, GameMatcher::SfxAudio(), "sfx",
                                                    [this](json e) { _run.Record(std::move(e)); });
         Engine::KeyValueStore::Shared().AddObserver(this);
+        _storeObserved = true;
     }
 
-    ~Observers() override { Engine::KeyValueStore::Shared().RemoveObserver(this); }
+    ~Observers() override {
+        if (_storeObserved) {
+            Engine::KeyValueStore::Shared().RemoveObserver(this);
+        }
+    }
 
     void OnIntSet(std::string_view key, int32_t value) override {
         _run.Record({{"event", "saved"}, {"key", key}, {"value", value}});
@@ -152,6 +165,8 @@ private:
     }
 
     Autoplay& _run;
+    bool _record;
+    bool _storeObserved = false;
     std::vector<std::unique_ptr<GroupHook>> _hooks;
     std::unique_ptr<AudioViewRecorder> _notes;
     std::unique_ptr<AudioViewRecorder> _sfx;
@@ -173,8 +188,8 @@ Autoplay::~Autoplay() {
 }
 
 void Autoplay::Record(json event) {
-    json stamped{{"event", event["event"]}, {"frame", _game->frame()},
-                 {"time", _game->frameTime()}};
+    json stamped{
+        {"event", event["event"]}, {"frame", _game->frame()}, {"time", _game->frameTime()}};
     for (auto& [key, value] : event.items()) {
         if (key != "event") {
             stamped[key] = value;
@@ -186,23 +201,25 @@ void Autoplay::Record(json event) {
 void Autoplay::Start() {
     // The first frame runs the start-up: records handed over, levels read, grid laid out.
     _game->RunFrame(1.0 / _options.fps);
-    _observers = std::make_unique<Observers>(*this);
+    _observers = std::make_unique<Observers>(*this, _options.recordEvents);
 
     GameContext& game = _game->contexts().game;
     const GameConfigComponent& c = *game.gameConfig().value;
-    Record({{"event", "config"},
-            {"bpm", c.bpm},
-            {"countInBars", c.countInBars},
-            {"tapWindowMs", c.tapWindowMs},
-            {"perfectTapWindowMs", c.perfectTapWindowMs},
-            {"tapTargetOffsetMs", c.tapTargetOffsetMs},
-            {"musicOffsetMs", c.musicOffsetMs},
-            {"minTapScore", c.minTapScore},
-            {"maxTapScore", c.maxTapScore},
-            {"perfectTapScore", c.perfectTapScore},
-            {"maxTapScoreMultiplier", c.maxTapScoreMultiplier},
-            {"prizeLevelInterval", c.prizeLevelInterval},
-            {"enableTileTapDelay", c.enableTileTapDelay}});
+    if (_options.recordEvents) {
+        Record({{"event", "config"},
+                {"bpm", c.bpm},
+                {"countInBars", c.countInBars},
+                {"tapWindowMs", c.tapWindowMs},
+                {"perfectTapWindowMs", c.perfectTapWindowMs},
+                {"tapTargetOffsetMs", c.tapTargetOffsetMs},
+                {"musicOffsetMs", c.musicOffsetMs},
+                {"minTapScore", c.minTapScore},
+                {"maxTapScore", c.maxTapScore},
+                {"perfectTapScore", c.perfectTapScore},
+                {"maxTapScoreMultiplier", c.maxTapScoreMultiplier},
+                {"prizeLevelInterval", c.prizeLevelInterval},
+                {"enableTileTapDelay", c.enableTileTapDelay}});
+    }
 
     // What the start and next-level buttons do once the tutorial is behind the player.
     game.ReplaceCurrentLevel(_options.level - 1);
@@ -216,10 +233,10 @@ void Autoplay::OnLevelLoaded(const Level& level) {
     _planned.clear();
     const GameContext& game = _game->contexts().game;
     const float bar = 240.0f / static_cast<float>(game.gameConfig().value->bpm);
-    _timeLimit = _game->time() +
-                 static_cast<double>(bar) *
-                     (game.gameConfig().value->countInBars + level.NBars() + 2) +
-                 10.0;
+    _timeLimit =
+        _game->time() +
+        static_cast<double>(bar) * (game.gameConfig().value->countInBars + level.NBars() + 2) +
+        10.0;
     if (_options.missAt > 0 && !_missed) {
         std::vector<std::pair<int, int>> order;
         for (const Target& t : level.Targets()) {
@@ -251,8 +268,13 @@ void Autoplay::PlanTaps() {
     const float reference = game.beatReferenceTime().value;
     const double error = _options.timingErrorMs / 1000.0;
     const double frame = 1.0 / _options.fps;
-    for (GameEntity* tile : game.GetGroup(GameMatcher::AllOf(
-             {GameMatcher::TileView(), GameMatcher::GridPosition(), GameMatcher::Target()}))) {
+    if (_targetTiles == nullptr) {
+        _targetTiles = &game.GetGroup(GameMatcher::AllOf({GameMatcher::TileView(),
+                                                          GameMatcher::GridPosition(),
+                                                          GameMatcher::Target()}))
+                            .group();
+    }
+    for (GameEntity* tile : GameGroup(*_targetTiles)) {
         const Target& target = tile->target().value;
         const std::pair<int, int> key{BeatUtils::GetTotalSixteenths(target.Time()),
                                       CellOf(tile->gridPosition().x, tile->gridPosition().y)};
@@ -265,9 +287,9 @@ void Autoplay::PlanTaps() {
             continue;
         }
         // The moment the game judges against, on the frame clock.
-        const double moment = static_cast<double>(
-            BeatUtils::GetTargetTime(target, reference, config.bpm) +
-            config.tapTargetOffsetMs / 1000.0f);
+        const double moment =
+            static_cast<double>(BeatUtils::GetTargetTime(target, reference, config.bpm) +
+                                config.tapTargetOffsetMs / 1000.0f);
         // The touch is registered in the frame (start, end]: the judged error is the part of
         // that frame nearest the moment, and the frame must end before the target expires.
         PlannedTap tap{};

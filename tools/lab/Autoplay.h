@@ -10,6 +10,10 @@
 
 #include "tools/lab/HeadlessGame.h"
 
+namespace Brindlewood::Engine {
+class Group;
+}
+
 namespace Brindlewood::Tessellon {
 class Level;
 }
@@ -25,6 +29,7 @@ struct AutoplayOptions {
     std::filesystem::path resources;
     std::filesystem::path saveDir;
     bool recordAudio = false;
+    bool recordEvents = true;  // off: nothing of the harness runs inside the game's frame step
 };
 
 // Plays a level the way a flawless (or exactly imperfect) player would: it asks for the level
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<Observers> _observers;
     std::vector<nlohmann::ordered_json> _events;
     std::vector<PlannedTap> _planned;
+    Engine::Group* _targetTiles = nullptr;
     std::vector<std::pair<int, int>> _tappedKeys;  // (grid key, cell) already planned
     double _endTime = -1.0;
     double _endGrace = 0.0;

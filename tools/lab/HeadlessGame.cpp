@@ -1,10 +1,10 @@
 #include "tools/lab/HeadlessGame.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <span>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioFormat.h"
@@ -29,9 +29,9 @@ namespace {
 
 std::filesystem::path FreshSaveFolder() {
     static std::atomic<int> counter{0};
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("tessellon-lab-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1)));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("tessellon-lab-" + std::to_string(::getpid()) +
+                                                  "-" + std::to_string(counter.fetch_add(1)));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -15,9 +15,11 @@ namespace Brindlewood::Tessellon::Lab {
 namespace {
 
 constexpr OptionSpec kRunOptions[] = {
-    {"level", true}, {"timing-error-ms", true}, {"miss-at", true}, {"fps", true},
-    {"seed", true},  {"resources", true},       {"save-dir", true}, {"at", true},
-    {"seconds", true}, {"out", true},
+    {"level", true},    {"timing-error-ms", true},
+    {"miss-at", true},  {"fps", true},
+    {"seed", true},     {"resources", true},
+    {"save-dir", true}, {"at", true},
+    {"seconds", true},  {"out", true},
 };
 
 int WholeNumber(const LabOptions& options, std::string_view name, int fallback, int least) {
@@ -110,7 +112,7 @@ int AudioCommand(std::span<const std::string> args) {
     Autoplay run(settings);
     run.RunTo(seconds);
     Engine::WavFile::Write(options.Value("out"), run.game().recordedAudio(), 2,
-                          Engine::kAudioSampleRate, Engine::WavEncoding::Pcm16);
+                           Engine::kAudioSampleRate, Engine::WavEncoding::Pcm16);
     return 0;
 }
 

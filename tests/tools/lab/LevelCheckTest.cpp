@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tools/lab/LevelCheck.h"
 
@@ -18,8 +19,7 @@ public:
     LevelFolder() {
         static int counter = 0;
         _root = fs::temp_directory_path() /
-                ("tessellon-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + std::to_string(counter++));
+                ("tessellon-check-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(_root);
         fs::create_directories(_root / "LevelFiles");
     }

@@ -15,32 +15,15 @@
 #include <vector>
 
 #include "engine/audio/WavFile.h"
+#include "tests/tools/lab/LabRunner.h"
 
 using namespace Brindlewood::Engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-// Runs the lab with `args` (already quoted where needed), stdout and stderr together.
-Result Lab(const std::string& args) {
-    const std::string command = std::string("\"") + TESSELLON_LAB_PATH + "\" " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {-1, "cannot run " + command};
-    }
-    std::string output;
-    std::array<char, 512> chunk;
-    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) {
-        output.append(chunk.data(), n);
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using LabRunner::Lab;
+using LabRunner::Result;
 
 WavData Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

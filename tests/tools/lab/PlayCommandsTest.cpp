@@ -1,0 +1,95 @@
+// tessellon-lab's playing commands run as the designers run them.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/WavFile.h"
+#include "tests/tools/lab/LabRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using LabRunner::Lab;
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST(AutoplayCommand, PrintsTheConfigurationThenTheEventsThenTheSummary) {
+    const auto result = Lab("autoplay --level 3 --fps 50", false);
+    ASSERT_EQ(result.status, 0) << result.output;
+    const auto lines = JsonLines(result.output);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front()["event"], "config");
+    EXPECT_EQ(lines.front()["bpm"], 120);
+    EXPECT_TRUE(lines.front().contains("enableTileTapDelay"));
+    EXPECT_EQ(lines.back()["event"], "summary");
+    EXPECT_TRUE(lines.back()["finished"].get<bool>());
+    int64_t lastFrame = 0;
+    for (const auto& line : lines) {
+        ASSERT_TRUE(line.contains("frame")) << line.dump();
+        EXPECT_GE(line["frame"].get<int64_t>(), lastFrame);
+        lastFrame = line["frame"];
+    }
+    // The same run prints the same lines.
+    EXPECT_EQ(Lab("autoplay --level 3 --fps 50", false).output, result.output);
+}
+
+TEST(AutoplayCommand, ALevelThatDoesNotLoadEndsTheRunWithOneLineAndStatus1) {
+    const fs::path root =
+        fs::temp_directory_path() / ("tessellon-lab-broken-level-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "LevelFiles");
+    fs::copy(TESSELLON_TEST_ASSETS_DIR "/Audio", root / "Audio", fs::copy_options::recursive);
+    fs::copy(TESSELLON_TEST_ASSETS_DIR "/fonts", root / "fonts", fs::copy_options::recursive);
+    std::ofstream(root / "level_manifest") << "broken";
+    std::ofstream(root / "LevelFiles/broken") << "2,3,3\n1,1,1,0";
+    const auto result = Lab("autoplay --level 2 --resources \"" + root.string() + "\"");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+    EXPECT_NE(result.output.find("LevelFiles/broken:2:"), std::string::npos) << result.output;
+    fs::remove_all(root);
+}
+
+TEST(LabCommands, BadCommandLinesAreRefusedWithStatus2) {
+    for (const char* args :
+         {"autoplay", "autoplay --level 1", "autoplay --level 3 --fps x",
+          "render --level 3 --out x.png", "audio --level 3 --at 2", "check-levels --level 3"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Lab(args).status, 2);
+    }
+}
+
+TEST(RenderAndAudioCommands, WriteThePictureAndTheSoundOfARun) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessellon-lab-outputs-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto png = dir / "frame.png";
+    const auto wav = dir / "run.wav";
+    ASSERT_EQ(Lab("render --level 3 --at 5.0 --out \"" + png.string() + "\"").status, 0);
+    ASSERT_EQ(Lab("audio --level 3 --seconds 3 --out \"" + wav.string() + "\"").status, 0);
+    EXPECT_GT(fs::file_size(png), 1000u);
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    const auto sound = Brindlewood::Engine::WavFile::Decode(bytes, wav.string());
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.frameCount(), 3 * 48000);
+    fs::remove_all(dir);
+}
+
+}  // namespace
