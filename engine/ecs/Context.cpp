@@ -21,6 +21,12 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
                            std::to_string(totalComponents) + " components.",
                        "The context's lookup table and its component count must agree.");
     }
+    // Room for the components and entities a busy frame hands back, so that recycling them
+    // does not grow these lists in the middle of play.
+    for (auto& pool : _componentPools) {
+        pool.reserve(kPoolReserve);
+    }
+    _reusable.reserve(kPoolReserve * 2);
 }
 
 void Context::FreeComponent(IComponent* component) {

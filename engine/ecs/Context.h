@@ -50,6 +50,15 @@ public:
     Group& GetGroup(const Matcher& matcher);
 
     std::vector<IComponent*>& GetComponentPool(int index) { return _componentPools[index]; }
+    // Puts `count` fresh instances of a component type into its pool, so that the first busy
+    // moments of play recycle instead of allocating.
+    template <class T>
+    void PrewarmComponentPool(int index, int count) {
+        auto& pool = _componentPools[static_cast<size_t>(index)];
+        for (int i = 0; i < count; ++i) {
+            pool.push_back(new T());
+        }
+    }
     void ClearComponentPools();
 
     const ContextInfo& contextInfo() const { return _info; }
@@ -80,6 +89,7 @@ private:
     std::vector<Entity*> _objects;  // by slot; owned
     EntitySet _alive;
     EntitySet _retained;  // destroyed, still retained by an owner
+    static constexpr size_t kPoolReserve = 128;
     std::vector<Entity*> _reusable;
     SnapshotCache _snapshot;
 

@@ -13,6 +13,9 @@ class Entity;
 // the context makes new entity objects, so recycled entities never allocate here.
 class EntitySet {
 public:
+    // Room for the members of a typical group or collector, so that play does not grow it.
+    EntitySet() { _items.reserve(16); }
+
     bool Contains(const Entity* entity) const;
     bool Add(Entity* entity);
     bool Remove(Entity* entity);

@@ -25,6 +25,8 @@ public:
 // steady state of retains and releases allocates nothing.
 class SafeRetainTracker final : public IRetainTracker {
 public:
+    // Room for the collectors and systems that hold an entity at once in a busy frame.
+    SafeRetainTracker() { _owners.reserve(16); }
     int retainCount() const override { return static_cast<int>(_owners.size()); }
     void Retain(const Entity& entity, const void* owner) override;
     void Release(const Entity& entity, const void* owner) override;

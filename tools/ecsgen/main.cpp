@@ -617,13 +617,24 @@ struct Generator {
         s << kBanner << "\n#include \"game/entities/" << cls << ".h\"\n\n"
           << "#include \"engine/ecs/EcsError.h\"\n#include \"game/entities/" << lookup
           << ".h\"\n\n";
+        s << "namespace {\n// Instances of each value component made ready at start-up: more than "
+             "a busy frame\n"
+          << "// of the game holds at once.\nconstexpr int kPrewarmedComponents = 16;\n}  // "
+             "namespace\n\n";
         s << cls << "::" << cls << "()\n    : Context(" << lookup << "::TotalComponents, 0,\n"
           << "              " << kEngine << "::ContextInfo{\"" << ctx.name << "\",\n"
           << "                  {" << lookup << "::componentNames.begin(), " << lookup
           << "::componentNames.end()},\n                  {" << lookup
           << "::componentTypes.begin(), " << lookup << "::componentTypes.end()}},\n"
           << "              &" << kEngine << "::MakeSafeRetainTracker, &" << entity
-          << "::Create) {}\n\n";
+          << "::Create) {\n";
+        for (const auto& c : ctx.components) {
+            if (c.kind == Kind::Value && !c.unique) {
+                s << "    PrewarmComponentPool<" << TypeName(c) << ">(" << lookup << "::" << c.name
+                  << ", kPrewarmedComponents);\n";
+            }
+        }
+        s << "}\n\n";
         s << kEngine << "::Group& " << cls << "::UniqueGroup(" << kEngine
           << "::Group*& cache, const " << kEngine << "::Matcher& matcher) const {\n"
           << "    if (cache == nullptr) {\n        cache = &const_cast<" << cls
