@@ -16,6 +16,24 @@
 
 namespace Brindlewood::Engine {
 
+namespace {
+
+// A stable sort for the few cameras and layers of a scene that, unlike std::stable_sort,
+// takes no memory.
+template <class T, class Less>
+void SortInPlace(std::vector<T>& items, Less less) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        T item = items[i];
+        size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) {
+            items[j] = items[j - 1];
+        }
+        items[j] = item;
+    }
+}
+
+}  // namespace
+
 template <class F>
 void SceneRenderer::Guarded(const char* what, F&& draw) {
     try {
@@ -40,8 +58,7 @@ void SceneRenderer::Draw(Scene& scene, Renderer& renderer) {
     renderer.SetClip(&canvas);
 
     _cameras = scene.Registry<Camera>().items();
-    std::stable_sort(_cameras.begin(), _cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    SortInPlace(_cameras, [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     const auto& drawables = scene.Registry<Drawable>().items();
     bool first = true;
     for (Camera* camera : _cameras) {
@@ -74,10 +91,9 @@ void SceneRenderer::Draw(Scene& scene, Renderer& renderer) {
     }
 
     _layers = scene.Registry<InterfaceLayer>().items();
-    std::stable_sort(_layers.begin(), _layers.end(),
-                     [](const InterfaceLayer* a, const InterfaceLayer* b) {
-                         return a->layerSortingOrder() < b->layerSortingOrder();
-                     });
+    SortInPlace(_layers, [](const InterfaceLayer* a, const InterfaceLayer* b) {
+        return a->layerSortingOrder() < b->layerSortingOrder();
+    });
     const DrawContext context{renderer, viewport, nullptr, 1.0f};
     for (InterfaceLayer* layer : _layers) {
         Guarded(layer->layerObject().name().c_str(), [&] { layer->DrawLayer(context); });

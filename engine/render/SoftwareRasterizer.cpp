@@ -173,6 +173,7 @@ void SoftwareRasterizer::DrawImage(const uint32_t* texels, int tw, int th, Rect 
     const uint32_t tb = (Weight(tint.b) * ta + 128) >> 8;
 
     constexpr uint32_t kLanes = 0x00FF00FFu;
+    constexpr uint32_t kRounding = 0x00800080u;  // one half in each lane
     for (int y = s.y0; y < s.y1; ++y) {
         int ty0 = 0;
         int ty1 = 0;
@@ -201,20 +202,20 @@ void SoftwareRasterizer::DrawImage(const uint32_t* texels, int tw, int th, Rect 
                 const uint32_t w01 = fy - w11;
                 const uint32_t w00 = 256 - fx - fy + w11;
                 rb = ((t00 & kLanes) * w00 + (t10 & kLanes) * w10 + (t01 & kLanes) * w01 +
-                      (t11 & kLanes) * w11) >>
+                      (t11 & kLanes) * w11 + kRounding) >>
                      8;
                 ga = (((t00 >> 8) & kLanes) * w00 + ((t10 >> 8) & kLanes) * w10 +
-                      ((t01 >> 8) & kLanes) * w01 + ((t11 >> 8) & kLanes) * w11) >>
+                      ((t01 >> 8) & kLanes) * w01 + ((t11 >> 8) & kLanes) * w11 + kRounding) >>
                      8;
             }
-            const uint32_t a = (((ga >> 16) & 0xFF) * ta) >> 8;
+            const uint32_t a = (((ga >> 16) & 0xFF) * ta + 128) >> 8;
             if (a == 0) {
                 d += 4;
                 continue;
             }
-            const uint32_t r = ((rb & 0xFF) * tr) >> 8;
-            const uint32_t g = ((ga & 0xFF) * tg) >> 8;
-            const uint32_t b = (((rb >> 16) & 0xFF) * tb) >> 8;
+            const uint32_t r = ((rb & 0xFF) * tr + 128) >> 8;
+            const uint32_t g = ((ga & 0xFF) * tg + 128) >> 8;
+            const uint32_t b = (((rb >> 16) & 0xFF) * tb + 128) >> 8;
             if (a == 255) {
                 d[0] = static_cast<uint8_t>(r);
                 d[1] = static_cast<uint8_t>(g);
