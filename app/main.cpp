@@ -13,12 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 
-#ifdef TESSELLON_APP_HAS_GAME_SCENE
 #include "game/core/GameController.h"
 #include "game/scene/GameScene.h"
-#else
-#include "app/StandInScene.h"
-#endif
 
 namespace {
 
@@ -41,13 +37,9 @@ int RunGame() {
     AudioSession audio;  // the sound card, or the null device when there is none
     Engine::Scene scene;
     Engine::FrameLoop loop(scene);
-#ifdef TESSELLON_APP_HAS_GAME_SCENE
     Tessellon::GameController& controller = scene.Load(
         [&]() -> Tessellon::GameController& { return Tessellon::BuildGameScene(scene); });
     loop.SetGameStep([&controller] { controller.Step(); });
-#else
-    scene.Load([&] { Tessellon::BuildStandInScene(scene); });
-#endif
     loop.Run(*window);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <benchmark/benchmark.h>
+
 // Counts every heap allocation of the process (operator new is replaced in the .cpp).
 // Benchmarks read the count before and after the work they measure.
 namespace Brindlewood::Bench {
@@ -17,5 +19,11 @@ public:
 private:
     uint64_t _start;
 };
+
+// Reports the allocations of a benchmark's loop as "allocs/iter".
+inline void ReportAllocations(benchmark::State& state, const AllocationScope& scope) {
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
+}
 
 }  // namespace Brindlewood::Bench

@@ -8,15 +8,11 @@
 #include "game/entities/Contexts.h"
 
 using Brindlewood::Bench::AllocationScope;
+using Brindlewood::Bench::ReportAllocations;
 using Brindlewood::Engine::Collector;
 using Brindlewood::Engine::GroupEvent;
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, const AllocationScope& scope) {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
-}
 
 // Three groups over Score and two collectors watching them, as the game's score systems have.
 struct Watched {

@@ -30,13 +30,9 @@
 
 using namespace Brindlewood::Engine;
 using Brindlewood::Bench::AllocationScope;
+using Brindlewood::Bench::ReportAllocations;
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, const AllocationScope& scope) {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
-}
 
 constexpr std::array<Color, 4> kFill{Color(0.95f, 0.33f, 0.45f), Color(0.32f, 0.78f, 0.96f),
                                      Color(0.99f, 0.78f, 0.30f), Color(0.55f, 0.90f, 0.52f)};

@@ -16,13 +16,9 @@
 
 using namespace Brindlewood::Engine;
 using Brindlewood::Bench::AllocationScope;
+using Brindlewood::Bench::ReportAllocations;
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, const AllocationScope& scope) {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
-}
 
 // A view that moves a little every frame, as the tiles' and the scoreboard's do.
 class Drifter final : public Behaviour {

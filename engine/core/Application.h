@@ -7,7 +7,7 @@ namespace Brindlewood::Engine {
 // Told when the application goes to the background (window minimised or focus lost) and when
 // it comes back.
 class IApplicationPauseListener {
-  public:
+public:
     virtual ~IApplicationPauseListener() = default;
     virtual void OnApplicationPause(bool paused) = 0;
 };
@@ -15,7 +15,7 @@ class IApplicationPauseListener {
 // The application's run state: paused or running, and whether a quit was asked for.
 // The window back end reports pauses through SetPaused; listeners hear each change once.
 class Application {
-  public:
+public:
     bool isPaused() const { return _paused; }
     // Notifies the listeners when the state changes; the same state again does nothing.
     void SetPaused(bool paused);
@@ -31,7 +31,7 @@ class Application {
 
     static Application& Shared();
 
-  private:
+private:
     bool _paused = false;
     bool _quitRequested = false;
     std::vector<IApplicationPauseListener*> _listeners;

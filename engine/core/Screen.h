@@ -9,7 +9,7 @@ namespace Brindlewood::Engine {
 // are given in. The rendering resolution is the size frames are drawn at before they are
 // scaled to the window; it equals the window size until SetResolution changes it.
 class Screen {
-  public:
+public:
     virtual ~Screen() = default;
 
     virtual int width() const = 0;
@@ -32,7 +32,7 @@ class Screen {
 
 // A screen that only remembers values: the stand-in for headless runs and a base for fakes.
 class PlainScreen : public Screen {
-  public:
+public:
     PlainScreen(int width = 1080, int height = 1920, float dpi = 0.0f)
         : _width(width), _height(height), _renderWidth(width), _renderHeight(height), _dpi(dpi) {}
 
@@ -48,7 +48,7 @@ class PlainScreen : public Screen {
     void SetWindowSize(int width, int height);
     void SetDpi(float dpi) { _dpi = dpi; }
 
-  private:
+private:
     int _width;
     int _height;
     int _renderWidth;

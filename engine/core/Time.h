@@ -12,7 +12,7 @@ namespace Brindlewood::Engine {
 // delta so far, including this frame's. The frame clock is never clamped, so it stays in step
 // with real time (and with the audio clock) even after a long stall.
 class Time {
-  public:
+public:
     Time() = default;
 
     // Starts a frame that follows `unscaledDelta` seconds after the previous one.
@@ -43,7 +43,7 @@ class Time {
     // The game's clock. A harness may Reset it between runs.
     static Time& Shared();
 
-  private:
+private:
     float _time = 0.0f;
     float _deltaTime = 0.0f;
     float _unscaledTime = 0.0f;

@@ -31,7 +31,7 @@ class SceneObject;
 // when the object becomes inactive in the hierarchy or is destroyed; disabling only the
 // behaviour leaves them running. Repeating calls end when the object is destroyed.
 class Behaviour {
-  public:
+public:
     Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
@@ -66,7 +66,7 @@ class Behaviour {
     // The class name, for log lines ("TileView").
     std::string typeName() const;
 
-  protected:
+protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -78,7 +78,7 @@ class Behaviour {
     // behaviour that is active and enabled.
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-  private:
+private:
     friend class Scene;
     friend class SceneObject;
 

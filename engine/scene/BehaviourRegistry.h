@@ -6,7 +6,7 @@
 namespace Brindlewood::Engine {
 
 class BehaviourRegistryBase {
-  public:
+public:
     virtual ~BehaviourRegistryBase() = default;
 };
 
@@ -16,7 +16,7 @@ class BehaviourRegistryBase {
 // the scene.
 template <class T>
 class BehaviourRegistry final : public BehaviourRegistryBase {
-  public:
+public:
     void Add(T* item) {
         if (std::find(_items.begin(), _items.end(), item) == _items.end()) {
             _items.push_back(item);
@@ -32,7 +32,7 @@ class BehaviourRegistry final : public BehaviourRegistryBase {
     bool empty() const { return _items.empty(); }
     size_t size() const { return _items.size(); }
 
-  private:
+private:
     std::vector<T*> _items;
 };
 

@@ -9,7 +9,7 @@ namespace Brindlewood::Engine {
 // units, so the world box is size × world scale, centred at the object's world position plus
 // offset × world scale. Only hit while active and enabled.
 class BoxCollider2D : public Behaviour {
-  public:
+public:
     Vector2 size() const { return _size; }
     void SetSize(Vector2 size) { _size = size; }
     Vector2 offset() const { return _offset; }
@@ -19,11 +19,11 @@ class BoxCollider2D : public Behaviour {
     Rect worldBounds() const;
     bool OverlapPoint(Vector2 worldPoint) const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     Vector2 _size{1.0f, 1.0f};
     Vector2 _offset{0.0f, 0.0f};
 };

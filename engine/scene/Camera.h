@@ -17,7 +17,7 @@ namespace Brindlewood::Engine {
 // object layer is in their culling mask. The first camera drawn clears the canvas to its
 // background colour.
 class Camera : public Behaviour {
-  public:
+public:
     float orthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size > 0.0f ? size : 0.001f; }
     Color backgroundColor() const { return _backgroundColor; }
@@ -44,11 +44,11 @@ class Camera : public Behaviour {
     Vector3 WorldToScreenPoint(Vector3 world, Vector2 windowSize) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     float _orthographicSize = 5.0f;
     Color _backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     int _depth = 0;

@@ -21,7 +21,7 @@ struct RaycastHit2D {
 // Ray casts in the plane against the box colliders that are active and enabled (objects
 // inactive in the hierarchy are never hit).
 class Physics2D {
-  public:
+public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
     // From `origin` along `direction` up to `distance`. A zero direction is a point test: the

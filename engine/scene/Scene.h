@@ -33,7 +33,7 @@ using TemplateBuilder = std::function<void(SceneObject& root)>;
 // Start, and every object of the tree exists when the first Awake runs. Outside a load a
 // behaviour added to an active object is awakened at once.
 class Scene {
-  public:
+public:
     Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -106,18 +106,18 @@ class Scene {
 
     void BroadcastApplicationPause(bool paused);
 
-  private:
+private:
     friend class SceneObject;
     friend class Behaviour;
 
     class LoadScope {
-      public:
+    public:
         explicit LoadScope(Scene& scene) : _scene(scene) { _scene.BeginLoad(); }
         ~LoadScope() { _scene.EndLoad(); }
         LoadScope(const LoadScope&) = delete;
         LoadScope& operator=(const LoadScope&) = delete;
 
-      private:
+    private:
         Scene& _scene;
     };
 

@@ -29,7 +29,7 @@ class Scene;
 // lossyScale() = parent's world scale × localScale, component by component. For the objects
 // under an interface canvas the same rules hold in canvas pixels (origin top left, y down).
 class SceneObject {
-  public:
+public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -146,7 +146,7 @@ class SceneObject {
     // Order of creation in the scene; breaks ties in drawing and hit testing.
     uint64_t serial() const { return _serial; }
 
-  private:
+private:
     friend class Scene;
 
     SceneObject(Scene& scene, std::string name, uint64_t serial);

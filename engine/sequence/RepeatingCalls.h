@@ -24,7 +24,7 @@ struct CallHandle {
 // so a very small interval cannot stall the game). Calls keep running while their owner's
 // object is inactive; they end with Cancel or when their owner is destroyed.
 class RepeatingCalls {
-  public:
+public:
     static constexpr int kMaxCallsPerFrame = 100;
 
     RepeatingCalls() = default;
@@ -45,7 +45,7 @@ class RepeatingCalls {
     void BeginFrame() { ++_frame; }
     void Step(float deltaTime);
 
-  private:
+private:
     struct Slot {
         std::function<void()> call;
         const void* owner = nullptr;

@@ -25,7 +25,7 @@ class SequenceRunner;
 // add up to s (scaled frame time). A sequence may co_await another Sequence, which then runs as
 // a step of it. An error escaping a sequence ends it and is written to the log.
 class Sequence {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -65,7 +65,7 @@ class Sequence {
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume() const;
 
-  private:
+private:
     explicit Sequence(Handle handle) : _handle(handle) {}
     Handle _handle;
 };

@@ -14,7 +14,7 @@ namespace Brindlewood::Engine {
 // nothing. Stopping a sequence while it runs (it stops itself, or its owner is destroyed from
 // inside it) takes effect as soon as it next suspends.
 class SequenceRunner {
-  public:
+public:
     SequenceRunner() = default;
     SequenceRunner(const SequenceRunner&) = delete;
     SequenceRunner& operator=(const SequenceRunner&) = delete;
@@ -40,7 +40,7 @@ class SequenceRunner {
     void WaitSeconds(uint32_t slot, Sequence::Handle leaf, double seconds, bool unscaled);
     void WaitCondition(uint32_t slot, Sequence::Handle leaf, std::function<bool()> condition);
 
-  private:
+private:
     enum class WaitKind { None, Frame, Seconds, SecondsRealtime, Condition };
 
     struct Slot {

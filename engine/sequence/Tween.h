@@ -25,7 +25,7 @@ class TweenRunner;
 // set exactly in the frame it completes, then the completion callback runs.
 // A handle of a tween that is over is harmless: everything on it does nothing.
 class Tween {
-  public:
+public:
     Tween() = default;
 
     Tween& SetEase(Ease ease);
@@ -41,7 +41,7 @@ class Tween {
 
     bool operator==(const Tween&) const = default;
 
-  private:
+private:
     friend class TweenRunner;
     friend class TweenSequence;
     Tween(TweenRunner* runner, uint32_t slot, uint32_t generation)
@@ -57,7 +57,7 @@ class Tween {
 // step's tweens are taken when that step begins. Tweens put into a sequence are run by it
 // only. Killing the sequence kills its tweens.
 class TweenSequence {
-  public:
+public:
     TweenSequence() = default;
 
     TweenSequence& Append(Tween tween);
@@ -70,7 +70,7 @@ class TweenSequence {
     bool IsActive() const;
     Tween AsTween() const { return _tween; }
 
-  private:
+private:
     friend class TweenRunner;
     explicit TweenSequence(Tween tween) : _tween(tween) {}
     Tween _tween;
@@ -80,7 +80,7 @@ class TweenSequence {
 // killed, without their callbacks, when it is destroyed. Slots are reused: running tweens
 // allocate nothing per frame.
 class TweenRunner {
-  public:
+public:
     TweenRunner() = default;
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
@@ -114,7 +114,7 @@ class TweenRunner {
     void BeginFrame() { ++_frame; }
     void Step(float deltaTime, float unscaledDeltaTime);
 
-  private:
+private:
     friend class Tween;
     friend class TweenSequence;
 

@@ -9,7 +9,7 @@ class SceneObject;
 // Something whose alpha a tween can animate (a sprite, an interface graphic, a group).
 // Its tweens belong to TweenOwner() and die with it.
 class IAlphaTarget {
-  public:
+public:
     virtual ~IAlphaTarget() = default;
     virtual float GetAlpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;
@@ -18,7 +18,7 @@ class IAlphaTarget {
 
 // Something whose colour (alpha included) a tween can animate.
 class IColorTarget {
-  public:
+public:
     virtual ~IColorTarget() = default;
     virtual Color GetColor() const = 0;
     virtual void SetColor(Color color) = 0;

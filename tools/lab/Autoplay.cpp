@@ -269,10 +269,10 @@ void Autoplay::PlanTaps() {
     const double error = _options.timingErrorMs / 1000.0;
     const double frame = 1.0 / _options.fps;
     if (_targetTiles == nullptr) {
-        _targetTiles = &game.GetGroup(GameMatcher::AllOf({GameMatcher::TileView(),
-                                                          GameMatcher::GridPosition(),
-                                                          GameMatcher::Target()}))
-                            .group();
+        _targetTiles =
+            &game.GetGroup(GameMatcher::AllOf({GameMatcher::TileView(), GameMatcher::GridPosition(),
+                                               GameMatcher::Target()}))
+                 .group();
     }
     for (GameEntity* tile : GameGroup(*_targetTiles)) {
         const Target& target = tile->target().value;

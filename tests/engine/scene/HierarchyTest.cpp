@@ -122,7 +122,7 @@ TEST_F(HierarchyTest, BehavioursAreFoundDepthFirstWithTheObjectItselfFirst) {
 }
 
 class EntityLinkTest : public HierarchyTest {
-  protected:
+protected:
     EcsTest::TestContext context;
 };
 

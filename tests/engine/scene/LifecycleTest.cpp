@@ -200,7 +200,7 @@ TEST_F(LifecycleTest, PauseAndResumeReachOnlyActiveAndEnabledBehaviours) {
 
 // Counts the frames its sequence has run.
 class Ticker : public Behaviour {
-  public:
+public:
     int ticks = 0;
     SequenceHandle handle;
 
@@ -211,7 +211,7 @@ class Ticker : public Behaviour {
         }
     }
 
-  protected:
+protected:
     void Start() override { handle = StartSequence(Tick()); }
 };
 
@@ -267,7 +267,7 @@ TEST_F(LifecycleTest, ASequenceOnAnInactiveObjectIsRefusedWithALogLine) {
 
 TEST_F(LifecycleTest, ASequenceThatDestroysItsOwnObjectEndsSafely) {
     class SelfDestroyer : public Behaviour {
-      public:
+    public:
         bool after = false;
         Sequence Run() {
             co_await NextFrame();
@@ -277,7 +277,7 @@ TEST_F(LifecycleTest, ASequenceThatDestroysItsOwnObjectEndsSafely) {
             ADD_FAILURE() << "a destroyed object's sequence must not resume";
         }
 
-      protected:
+    protected:
         void Start() override { StartSequence(Run()); }
     };
     SelfDestroyer& b = scene->CreateObject("Doomed").AddBehaviour<SelfDestroyer>();

@@ -8,7 +8,7 @@ namespace SceneTest {
 namespace {
 
 class RaycastTest : public SceneFixture {
-  protected:
+protected:
     RaycastTest() {
         SceneObject& cameraObject = scene->CreateObject("Main Camera");
         cameraObject.SetLocalPosition({1, -2, -10});

@@ -22,7 +22,7 @@ using namespace Brindlewood::Engine;
 
 // Writes "<name>.<Hook>" into a shared journal for every hook the scene calls.
 class Recorder : public Behaviour {
-  public:
+public:
     Recorder(std::vector<std::string>& journal, std::string name)
         : _journal(journal), _name(std::move(name)) {}
 
@@ -30,7 +30,7 @@ class Recorder : public Behaviour {
     std::function<void(Recorder&)> onStart;
     std::function<void(Recorder&)> onUpdate;
 
-  protected:
+protected:
     void Awake() override {
         Note("Awake");
         if (onAwake)
@@ -51,7 +51,7 @@ class Recorder : public Behaviour {
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
-  private:
+private:
     void Note(const char* hook) { _journal.push_back(_name + "." + hook); }
 
     std::vector<std::string>& _journal;
@@ -60,7 +60,7 @@ class Recorder : public Behaviour {
 
 // A scene, its headless frame loop and clean shared services for each test.
 class SceneFixture : public ::testing::Test {
-  protected:
+protected:
     SceneFixture() {
         Time::Shared().Reset();
         Time::Shared().SetTimeScale(1.0f);

@@ -11,11 +11,11 @@ using ::testing::HasSubstr;
 
 // Remembers where its object was when it was awakened.
 class PlacedView : public Behaviour {
-  public:
+public:
     Vector3 positionInAwake{};
     int childrenInAwake = -1;
 
-  protected:
+protected:
     void Awake() override {
         positionInAwake = object().position();
         childrenInAwake = object().childCount();
@@ -23,7 +23,7 @@ class PlacedView : public Behaviour {
 };
 
 class TemplateTest : public SceneFixture {
-  protected:
+protected:
     TemplateTest() {
         scene->RegisterTemplate("Tile", [this](SceneObject& root) {
             root.AddBehaviour<PlacedView>();

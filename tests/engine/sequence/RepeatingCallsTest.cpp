@@ -50,7 +50,8 @@ TEST_F(RepeatingCallsTest, CancelStopsOneOrAllAndACallMayCancelItself) {
     CallHandle self;
     self = host.InvokeRepeating(
         [&] {
-            if (++b == 2) host.CancelInvoke(self);
+            if (++b == 2)
+                host.CancelInvoke(self);
         },
         0.1f, 0.1f);
     Frames(3, 0.1f);

@@ -45,19 +45,17 @@ TEST_P(WaitForSecondsTest, AWaitResumesInTheFirstFrameByWhichItsTimeHasBeenCount
     for (int i = 0; i < c.framesToResume + 2; ++i) {
         Frame(c.delta);
     }
-    EXPECT_THAT(host.steps,
-                ElementsAre("begin@1", "end@" + std::to_string(1 + c.framesToResume)));
+    EXPECT_THAT(host.steps, ElementsAre("begin@1", "end@" + std::to_string(1 + c.framesToResume)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitForSecondsTest,
-    ::testing::Values(WaitCase{"HalfSecondInFifths", 0.5f, 0.2f, 3},
-                      WaitCase{"HalfSecondInTenths", 0.5f, 0.1f, 5},
-                      WaitCase{"ExactlyOneFrame", 0.1f, 0.1f, 1},
-                      WaitCase{"ZeroWaitsOneFrame", 0.0f, 0.1f, 1},
-                      WaitCase{"SixtiethsOfASecond", 0.5f, 1.0f / 60.0f, 30},
-                      WaitCase{"LongFrame", 0.3f, 1.0f, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitForSecondsTest,
+                         ::testing::Values(WaitCase{"HalfSecondInFifths", 0.5f, 0.2f, 3},
+                                           WaitCase{"HalfSecondInTenths", 0.5f, 0.1f, 5},
+                                           WaitCase{"ExactlyOneFrame", 0.1f, 0.1f, 1},
+                                           WaitCase{"ZeroWaitsOneFrame", 0.0f, 0.1f, 1},
+                                           WaitCase{"SixtiethsOfASecond", 0.5f, 1.0f / 60.0f, 30},
+                                           WaitCase{"LongFrame", 0.3f, 1.0f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SequenceTest, ASequenceRunsAtOnceUpToItsFirstWaitAndThenOnceAFrame) {
     auto run = [&]() -> Sequence {
