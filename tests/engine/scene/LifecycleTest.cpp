@@ -198,15 +198,16 @@ TEST_F(LifecycleTest, PauseAndResumeReachOnlyActiveAndEnabledBehaviours) {
     EXPECT_THAT(Take(), ElementsAre("on.Pause", "on.Resume"));
 }
 
-// Counts the frames its sequence has run.
+// Counts the frames its sequence has run into a counter the test owns (the ticker itself may be
+// destroyed by the case).
 class Ticker : public Behaviour {
 public:
-    int ticks = 0;
+    int* ticks = nullptr;
     SequenceHandle handle;
 
     Sequence Tick() {
         for (;;) {
-            ++ticks;
+            ++*ticks;
             co_await NextFrame();
         }
     }
@@ -226,18 +227,21 @@ class SequenceSwitchTest : public LifecycleTest,
 
 TEST_P(SequenceSwitchTest, SequencesStopWithTheirObjectButNotWithTheBehaviour) {
     SceneObject& parent = scene->CreateObject("Parent");
+    int ticks = 0;
     Ticker& ticker = scene->CreateObject("Ticker", &parent).AddBehaviour<Ticker>();
+    ticker.ticks = &ticks;
     Frames(3);
-    ASSERT_EQ(ticker.ticks, 3);
+    ASSERT_EQ(ticks, 3);
 
+    const SequenceHandle handle = ticker.handle;
     GetParam().apply(ticker);
     Frames(3);
     if (GetParam().keepsRunning) {
-        EXPECT_TRUE(ticker.IsSequenceRunning(ticker.handle));
-        EXPECT_EQ(ticker.ticks, 6);
+        EXPECT_TRUE(scene->sequences().IsRunning(handle));
+        EXPECT_EQ(ticks, 6);
     } else {
-        EXPECT_FALSE(scene->sequences().IsRunning(ticker.handle));
-        EXPECT_EQ(ticker.ticks, 3);
+        EXPECT_FALSE(scene->sequences().IsRunning(handle));
+        EXPECT_EQ(ticks, 3);
         EXPECT_EQ(scene->sequences().runningCount(), 0);
     }
 }
@@ -257,11 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LifecycleTest, ASequenceOnAnInactiveObjectIsRefusedWithALogLine) {
     LogCapture log;
     SceneObject& object = scene->CreateObject("Off");
+    int ticks = 0;
     Ticker& ticker = object.AddBehaviour<Ticker>();
+    ticker.ticks = &ticks;
     object.SetActive(false);
     SequenceHandle handle = ticker.StartSequence(ticker.Tick());
     EXPECT_FALSE(handle.valid());
-    EXPECT_EQ(ticker.ticks, 0);
+    EXPECT_EQ(ticks, 0);
     EXPECT_TRUE(log.Contains("Cannot start a sequence of Ticker on \"Off\""));
 }
 
