@@ -43,6 +43,12 @@
 #include "game/target/CleanupTargetsSystem.h"
 #include "game/target/InitLevelTargetsSystem.h"
 #include "game/target/ScheduleTargetSystem.h"
+#include "game/temperature/InitTemperatureSystem.h"
+#include "game/temperature/RenderTemperatureSystem.h"
+#include "game/temperature/UpdateTemperatureGameOverSystem.h"
+#include "game/temperature/UpdateTemperatureLevelFinishedSystem.h"
+#include "game/temperature/UpdateTemperatureLoadingNextLevelSystem.h"
+#include "game/temperature/UpdateTemperatureTapScoreSystem.h"
 #include "game/tile/CleanupTileSystem.h"
 #include "game/tile/DisableTileTapSystem.h"
 #include "game/tile/ExplodeTilesSystem.h"
@@ -110,6 +116,11 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<UpdateScoreSystem>(contexts);
     Add<ResetScoreSystem>(contexts);
     Add<ResetPerfectTapStreakSystem>(contexts);
+    Add<InitTemperatureSystem>(contexts);
+    Add<UpdateTemperatureLoadingNextLevelSystem>(contexts);
+    Add<UpdateTemperatureTapScoreSystem>(contexts);
+    Add<UpdateTemperatureLevelFinishedSystem>(contexts);
+    Add<UpdateTemperatureGameOverSystem>(contexts);
 
     // Level end: explosion, game over, its consequences.
     Add<InitExplodeTilesSystem>(contexts);
@@ -131,6 +142,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<RenderTapSuccessSystem>(contexts);
     Add<RenderTapFailedSystem>(contexts);
     Add<RenderTargetExpiredSystem>(contexts);
+    Add<RenderTemperatureSystem>(contexts);
     Add<PlayTapSuccessEffectSystem>(contexts);
     Add<RemoveTileFillColorSystem>(contexts);
     Add<UpdateLevelProgressSystem>(contexts);

@@ -71,13 +71,16 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
         .gameOverDuration = 1.5f,
     };
 
+    // The music's filter and the backdrop follow the temperature (the filter with its fourth
+    // power): a level starts cool, good taps warm it up to the full sound at a long perfect
+    // streak, a finished level is hot and a game over goes cold.
     c.temperature = TemperatureConfigComponent{
-        .initTemperature = 0.0f,
-        .startLevelTemperature = 0.2f,
+        .initTemperature = 0.6f,
+        .startLevelTemperature = 0.3f,
         .finishLevelTemperature = 1.0f,
         .gameOverTemperature = 0.0f,
-        .minTapScoreTemperature = 0.01f,
-        .maxTapScoreTemperature = 0.04f,
+        .minTapScoreTemperature = 0.35f,
+        .maxTapScoreTemperature = 1.0f,
     };
 
     const float volumes[] = {0.9f, 0.8f, 0.8f, 0.7f, 0.7f};

@@ -12,6 +12,7 @@
 #include "game/scene/GameConfigs.h"
 #include "game/scene/GridTemplates.h"
 #include "game/scene/LevelProgressBar.h"
+#include "game/scene/TemperatureViews.h"
 
 namespace Brindlewood::Tessellon {
 namespace {
@@ -43,6 +44,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
 
     RegisterGridTemplates(scene);
     AddAudioViews(scene);
+    AddTemperatureViews(scene, camera);
 
     Engine::SceneObject& limiter = scene.CreateObject("Screen Resolution Limiter");
     limiter.AddBehaviour<ScreenResolutionLimiter>()._dpiThreshold = kDpiThreshold;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/entities/Contexts.h"
+
+namespace Brindlewood::Engine {
+class Camera;
+class Scene;
+}  // namespace Brindlewood::Engine
+
+namespace Brindlewood::Tessellon {
+
+// The scene's temperature views: the music's low-pass filter and the backdrop's warm tint.
+// Their entities are made in `contexts`.
+void AddTemperatureViews(Engine::Scene& scene, Engine::Camera& camera,
+                         Contexts& contexts = Contexts::sharedInstance());
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/sequence/Sequence.h"
+#include "game/entities/Contexts.h"
+#include "game/temperature/ITemperatureView.h"
+
+namespace Brindlewood::Engine {
+class AudioMixer;
+}
+
+namespace Brindlewood::Tessellon {
+
+// The music's low-pass filter follows the temperature: nearly closed while the game is cold,
+// opening sharply as it gets hot (the cutoff goes with the fourth power of the temperature).
+// Changes fade in over a short time, faster when opening than when closing, so the music never
+// jumps.
+class FilterCutoffTemperatureView final : public Engine::Behaviour, public ITemperatureView {
+public:
+    // The sound designers' settings; cutoffs in Hz, durations in seconds.
+    struct Fields {
+        // The mix whose "Cutoff" is driven; nullptr: the shared audio engine's.
+        Engine::AudioMixer* mixer = nullptr;
+        float minCutoff = 0.0f;
+        float maxCutoff = 0.0f;
+        float openFadeDuration = 0.0f;
+        float closeFadeDuration = 0.0f;
+        float defaultCutoff = 0.0f;
+    };
+
+    explicit FilterCutoffTemperatureView(Fields fields,
+                                         Contexts& contexts = Contexts::sharedInstance());
+
+    void SetTemperature(float temperature) override;
+
+    // The cutoff of a temperature: minCutoff + (maxCutoff - minCutoff) * clamp01(t^4).
+    float CalculateCutoff(float temperature) const;
+    float temperature() const { return _temperature; }
+    float cutoff() const { return _cutoff; }
+    GameEntity* entity() const { return _entity; }
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Sequence Fade(float from, float to, float duration);
+    void UpdateTemperature(float temperature);
+    void SetCutoff(float cutoff);
+
+    Fields _fields;
+    Contexts& _contexts;
+    GameEntity* _entity = nullptr;
+    Engine::SequenceHandle _fade;
+    float _temperature = 0.0f;
+    float _cutoff = 0.0f;
+};
+
+}  // namespace Brindlewood::Tessellon
