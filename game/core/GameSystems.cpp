@@ -67,6 +67,11 @@
 #include "game/time/UpdateDspTimeSystem.h"
 #include "game/time/UpdateRealTimeSystem.h"
 #include "game/time/UpdateSongTimeSystem.h"
+#include "game/tutorial/DisableTutorialSystem.h"
+#include "game/tutorial/PlayTapTutorialSystem.h"
+#include "game/tutorial/ScheduleNextTutorialTargetSystem.h"
+#include "game/tutorial/StartTutorialSystem.h"
+#include "game/tutorial/TutorialTapResultSystem.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -101,6 +106,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<InitLevelTargetsSystem>(contexts);
     Add<CheckLevelFinishedSystem>(contexts);
     Add<ScheduleTargetSystem>(contexts);
+    Add<ScheduleNextTutorialTargetSystem>(contexts);
     Add<SaveFinishedLevelSystem>(contexts);
 
     // Tiles and taps.
@@ -133,6 +139,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<WaitThenEnableViewSystem>(contexts);
     Add<UpdateHighScoreSystem>(contexts);
     Add<InitCurrentLevelSystem>(contexts);
+    Add<StartTutorialSystem>(contexts);
+    Add<TutorialTapResultSystem>(contexts);
 
     // Views.
     Add<ShowLevelProgressSystem>(contexts);
@@ -150,6 +158,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     // Analytics, then the change listeners: views hear of this frame's changes last.
     Add<SfxListenerSystem>(contexts);
     Add<PlaySfxSystem>(contexts);
+    Add<PlayTapTutorialSystem>(contexts);
+    Add<DisableTutorialSystem>(contexts);
     Add<TrackingSystems>(contexts);
     Add<GameEventSystems>(contexts);
 

@@ -13,6 +13,7 @@
 #include "game/scene/GridTemplates.h"
 #include "game/scene/LevelProgressBar.h"
 #include "game/scene/TemperatureViews.h"
+#include "game/scene/TutorialHint.h"
 
 namespace Brindlewood::Tessellon {
 namespace {
@@ -43,6 +44,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     BuildLevelProgressBar(canvas);
 
     RegisterGridTemplates(scene);
+    BuildTutorialHint(scene);
     AddAudioViews(scene);
     AddTemperatureViews(scene, camera);
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/sequence/Sequence.h"
+#include "game/entities/Contexts.h"
+
+namespace Brindlewood::Engine {
+class SpriteRenderer;
+}
+
+namespace Brindlewood::Tessellon {
+
+// The tutorial's tapping hint: a flip-book of sprites played once per Fire(), frame 1 to the
+// last, each for the frame duration, then back to frame 0, the resting pose.
+class TapTutorialView final : public Engine::Behaviour {
+public:
+    struct Fields {
+        std::vector<Engine::SpriteRenderer*> sprites;
+        float frameDuration = 0.0f;
+    };
+
+    // Throws SceneError without frames or with a missing one. The entity is made in the
+    // contexts given.
+    explicit TapTutorialView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+
+    // Plays the animation once; one already running goes on alongside.
+    void Fire();
+    // Shows sprite `index` and hides the others.
+    void SetFrame(int index);
+
+    int currentFrame() const { return _currentFrame; }
+    GameEntity* entity() const { return _entity; }
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Sequence Animate();
+
+    std::vector<Engine::SpriteRenderer*> _sprites;
+    Engine::WaitForSeconds _frameWait;
+    Contexts& _contexts;
+    GameEntity* _entity = nullptr;
+    int _currentFrame = 0;
+};
+
+}  // namespace Brindlewood::Tessellon
