@@ -10,6 +10,10 @@
 #include "game/core/CleanupSignalsSystem.h"
 #include "game/core/UpdateWaitSystem.h"
 #include "game/core/WaitThenEnableViewSystem.h"
+#include "game/debug/CleanupDebugSystem.h"
+#include "game/debug/DebugLogSystem.h"
+#include "game/debug/DebugMultiTapSystem.h"
+#include "game/debug/DebugShortcutsSystem.h"
 #include "game/entities/EventSystems.h"
 #include "game/grid/HideGridGameOverSystem.h"
 #include "game/grid/HideGridLevelFinishedSystem.h"
@@ -81,6 +85,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     // Input.
     Add<EmitInputSystem>(contexts);
     Add<TouchDownRaycastSystem>(contexts, uiCamera);
+    Add<DebugShortcutsSystem>(contexts);
+    Add<DebugMultiTapSystem>(contexts);
 
     // Clocks, beat grid, waits.
     Add<UpdateRealTimeSystem>(contexts);
@@ -160,6 +166,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<PlaySfxSystem>(contexts);
     Add<PlayTapTutorialSystem>(contexts);
     Add<DisableTutorialSystem>(contexts);
+    Add<DebugLogSystem>(contexts);
     Add<TrackingSystems>(contexts);
     Add<GameEventSystems>(contexts);
 
@@ -170,6 +177,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<CleanupTargetsSystem>(contexts);
     Add<CleanupActionsSystem>(contexts);
     Add<CleanupSignalsSystem>(contexts);
+    Add<CleanupDebugSystem>(contexts);
 }
 
 TrackingSystems::TrackingSystems(Contexts& /*contexts*/) : Feature("Tracking Systems") {}

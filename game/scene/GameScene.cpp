@@ -9,6 +9,7 @@
 #include "game/audio/AudioViews.h"
 #include "game/core/GameController.h"
 #include "game/core/ScreenResolutionLimiter.h"
+#include "game/scene/DebugLabel.h"
 #include "game/scene/GameConfigs.h"
 #include "game/scene/GridTemplates.h"
 #include "game/scene/LevelProgressBar.h"
@@ -42,6 +43,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     Engine::SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<Engine::Canvas>();
     BuildLevelProgressBar(canvas);
+    BuildDebugLabel(canvas);
 
     RegisterGridTemplates(scene);
     BuildTutorialHint(scene);

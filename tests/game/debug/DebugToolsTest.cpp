@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "../support/Fixture.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Label.h"
+#include "game/debug/CleanupDebugSystem.h"
+#include "game/debug/DebugLogSystem.h"
+#include "game/debug/DebugMultiTapSystem.h"
+#include "game/debug/DebugShortcutsSystem.h"
+#include "game/debug/DebugView.h"
+#include "game/time/BeatUtils.h"
+
+using namespace TestSupport;
+
+namespace {
+
+class DebugTools : public GameFixture, public ::testing::Test {
+protected:
+    DebugTools() {
+        Engine::Input::Shared().Reset();
+        game.ReplaceBeatReferenceTime(0.0f);
+    }
+    ~DebugTools() override { Engine::Input::Shared().Reset(); }
+
+    // One frame of input: the keys go down in this frame, or come up after a frame held.
+    static void Press(Engine::Key key) {
+        Engine::Input& input = Engine::Input::Shared();
+        input.BeginFrame();
+        input.KeyPressed(key);
+    }
+    static void Release(Engine::Key key) {
+        Press(key);
+        Engine::Input& input = Engine::Input::Shared();
+        input.BeginFrame();
+        input.KeyReleased(key);
+    }
+    // A tile whose target is due at that sixteenth (at 120 bpm a sixteenth is 0.125 s).
+    GameEntity* TileDueAt(int sixteenth) {
+        GameEntity* tile = game.CreateEntity();
+        tile->AddTileView(nullptr);
+        tile->AddTarget(Target(BeatUtils::GetBeatTimeFromSixteenths(sixteenth), 0, 0));
+        return tile;
+    }
+
+    DebugShortcutsSystem shortcuts{contexts};
+    DebugMultiTapSystem multiTap{contexts};
+};
+
+}  // namespace
+
+TEST_F(DebugTools, SFinishesTheLevelWhenReleased) {
+    Press(Engine::Key::S);
+    Tick(shortcuts);
+    EXPECT_FALSE(game.isLevelFinished()) << "held down is not enough";
+    Engine::Input::Shared().BeginFrame();
+    Engine::Input::Shared().KeyReleased(Engine::Key::S);
+    Tick(shortcuts);
+    EXPECT_TRUE(game.isLevelFinished());
+}
+
+TEST_F(DebugTools, DErasesEverySavedKeyOnDisk) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tessellon-debug-" + std::to_string(::getpid()));
+    Engine::KeyValueStore::SetSharedFolder(folder);
+    Engine::KeyValueStore::Shared().SetInt("FinishedLevel", 5);
+    Engine::KeyValueStore::Shared().SetString("CurrentWorld", "Reef");
+    ASSERT_TRUE(Engine::KeyValueStore::Shared().Save());
+
+    Release(Engine::Key::D);
+    Tick(shortcuts);
+    EXPECT_TRUE(Engine::KeyValueStore::Shared().Keys().empty());
+    EXPECT_TRUE(Engine::KeyValueStore(folder).Keys().empty()) << "the next start finds nothing";
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(DebugTools, SpaceTapsEveryTileDueInsideItsWindow) {
+    // The fixture's window is 100 ms; sixteenth 17 (bar 2) is due at 2.0 s.
+    GameEntity* due = TileDueAt(17);
+    GameEntity* alsoDue = TileDueAt(17);
+    GameEntity* later = TileDueAt(19);  // 2.25 s
+    GameEntity* noTile = game.CreateEntity();
+    noTile->AddTarget(Target(BeatTime(2, 1, 1), 1, 1));
+    At(2.05f);
+    Press(Engine::Key::Space);
+    Tick(shortcuts);
+    Tick(multiTap);
+    EXPECT_TRUE(due->isTouchDownHit());
+    EXPECT_TRUE(alsoDue->isTouchDownHit());
+    EXPECT_FALSE(later->isTouchDownHit());
+    EXPECT_FALSE(noTile->isTouchDownHit());
+    EXPECT_EQ(game.GetGroup(GameMatcher::DebugMultiTap()).count(), 0) << "the request is used";
+}
+
+TEST_F(DebugTools, SpaceWithNothingDueTapsNothing) {
+    GameEntity* tile = TileDueAt(17);
+    At(1.9f);  // exactly the window's width early: outside
+    game.CreateEntity()->isDebugMultiTap(true);
+    Tick(multiTap);
+    EXPECT_FALSE(tile->isTouchDownHit());
+}
+
+TEST_F(DebugTools, TheLabelShowsTheFramesLastMessageAndMessagesLiveOneFrame) {
+    Engine::Scene scene;
+    Engine::Label* label = nullptr;
+    scene.Load([&] {
+        Engine::SceneObject& object = scene.CreateObject("Debug");
+        label = &object.AddBehaviour<Engine::Label>();
+        object.AddBehaviour<DebugView>(DebugView::Fields{.label = label}, contexts);
+    });
+    DebugLogSystem log{contexts};
+    CleanupDebugSystem cleanup{contexts};
+    contexts.meta.CreateEntity()->AddDebugMessage("first");
+    contexts.meta.CreateEntity()->AddDebugMessage("second");
+    Tick(log);
+    EXPECT_EQ(label->text(), "second");
+    Tick(cleanup);
+    EXPECT_EQ(contexts.meta.GetGroup(MetaMatcher::DebugMessage()).count(), 0);
+    Tick(log);
+    EXPECT_EQ(label->text(), "second") << "the label keeps the last text";
+}
