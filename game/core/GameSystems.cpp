@@ -71,6 +71,15 @@
 #include "game/time/UpdateDspTimeSystem.h"
 #include "game/time/UpdateRealTimeSystem.h"
 #include "game/time/UpdateSongTimeSystem.h"
+#include "game/tracking/EnterWorldMenuTrackingSystem.h"
+#include "game/tracking/GameOverTrackingSystem.h"
+#include "game/tracking/LevelFinishedTrackingSystem.h"
+#include "game/tracking/LevelLoadedTrackingSystem.h"
+#include "game/tracking/SelectWorldTrackingSystem.h"
+#include "game/tracking/StartTutorialTrackingSystem.h"
+#include "game/tracking/TutorialFinishedStatsTrackingSystem.h"
+#include "game/tracking/UnlockedWorldTrackingSystem.h"
+#include "game/tracking/UpdateTutorialStatsSystem.h"
 #include "game/tutorial/DisableTutorialSystem.h"
 #include "game/tutorial/PlayTapTutorialSystem.h"
 #include "game/tutorial/ScheduleNextTutorialTargetSystem.h"
@@ -180,6 +189,16 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<CleanupDebugSystem>(contexts);
 }
 
-TrackingSystems::TrackingSystems(Contexts& /*contexts*/) : Feature("Tracking Systems") {}
+TrackingSystems::TrackingSystems(Contexts& contexts) : Feature("Tracking Systems") {
+    Add<StartTutorialTrackingSystem>(contexts);
+    Add<LevelLoadedTrackingSystem>(contexts);
+    Add<LevelFinishedTrackingSystem>(contexts);
+    Add<GameOverTrackingSystem>(contexts);
+    Add<UpdateTutorialStatsSystem>(contexts);
+    Add<TutorialFinishedStatsTrackingSystem>(contexts);
+    Add<EnterWorldMenuTrackingSystem>(contexts);
+    Add<SelectWorldTrackingSystem>(contexts);
+    Add<UnlockedWorldTrackingSystem>(contexts);
+}
 
 }  // namespace Brindlewood::Tessellon

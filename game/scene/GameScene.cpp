@@ -14,6 +14,7 @@
 #include "game/scene/GridTemplates.h"
 #include "game/scene/LevelProgressBar.h"
 #include "game/scene/TemperatureViews.h"
+#include "game/scene/TrackingSender.h"
 #include "game/scene/TutorialHint.h"
 
 namespace Brindlewood::Tessellon {
@@ -49,6 +50,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     BuildTutorialHint(scene);
     AddAudioViews(scene);
     AddTemperatureViews(scene, camera);
+    AddTrackingSender(scene);
 
     Engine::SceneObject& limiter = scene.CreateObject("Screen Resolution Limiter");
     limiter.AddBehaviour<ScreenResolutionLimiter>()._dpiThreshold = kDpiThreshold;
