@@ -34,14 +34,23 @@
 #include "game/level/SaveFinishedLevelSystem.h"
 #include "game/level/ShowLevelProgressSystem.h"
 #include "game/level/UpdateLevelProgressSystem.h"
+#include "game/menu/HandleClickContinueButtonSystem.h"
+#include "game/menu/HandleClickRestartButtonSystem.h"
+#include "game/menu/ShowStageClearSystem.h"
+#include "game/menu/StartWaitForGameOverMenuSystem.h"
 #include "game/score/CalculateTapScoreSystem.h"
 #include "game/score/CleanupScoreSystem.h"
+#include "game/score/HideScoreboardSystem.h"
 #include "game/score/InitHighScoreSystem.h"
+#include "game/score/RenderPerfectTapSystem.h"
+#include "game/score/RenderTapScoreSystem.h"
 #include "game/score/ResetPerfectTapStreakSystem.h"
 #include "game/score/ResetScoreSystem.h"
+#include "game/score/ShowScoreboardSystem.h"
 #include "game/score/UpdateHighScoreSystem.h"
 #include "game/score/UpdatePerfectTapStreakSystem.h"
 #include "game/score/UpdateScoreSystem.h"
+#include "game/score/UpdateScoreboardViewSystem.h"
 #include "game/target/CancelTargetsSystem.h"
 #include "game/target/CheckTileTargetExpiredSystem.h"
 #include "game/target/CleanupTargetsSystem.h"
@@ -96,6 +105,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<TouchDownRaycastSystem>(contexts, uiCamera);
     Add<DebugShortcutsSystem>(contexts);
     Add<DebugMultiTapSystem>(contexts);
+    Add<HandleClickRestartButtonSystem>(contexts);
+    Add<HandleClickContinueButtonSystem>(contexts);
 
     // Clocks, beat grid, waits.
     Add<UpdateRealTimeSystem>(contexts);
@@ -150,6 +161,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<GameOverSystem>(contexts);
     Add<CancelTargetsSystem>(contexts);
     Add<DisableTileTapSystem>(contexts);
+    Add<StartWaitForGameOverMenuSystem>(contexts);
     Add<HideGridGameOverSystem>(contexts);
     Add<WaitThenEnableViewSystem>(contexts);
     Add<UpdateHighScoreSystem>(contexts);
@@ -160,15 +172,21 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     // Views.
     Add<ShowLevelProgressSystem>(contexts);
     Add<HideLevelProgressSystem>(contexts);
+    Add<ShowScoreboardSystem>(contexts);
+    Add<HideScoreboardSystem>(contexts);
     Add<ShowGridSystem>(contexts);
     Add<HideGridLevelFinishedSystem>(contexts);
     Add<RenderTapSuccessSystem>(contexts);
     Add<RenderTapFailedSystem>(contexts);
+    Add<RenderTapScoreSystem>(contexts);
+    Add<RenderPerfectTapSystem>(contexts);
     Add<RenderTargetExpiredSystem>(contexts);
     Add<RenderTemperatureSystem>(contexts);
     Add<PlayTapSuccessEffectSystem>(contexts);
     Add<RemoveTileFillColorSystem>(contexts);
+    Add<UpdateScoreboardViewSystem>(contexts);
     Add<UpdateLevelProgressSystem>(contexts);
+    Add<ShowStageClearSystem>(contexts);
 
     // Analytics, then the change listeners: views hear of this frame's changes last.
     Add<SfxListenerSystem>(contexts);

@@ -11,8 +11,11 @@
 #include "game/core/ScreenResolutionLimiter.h"
 #include "game/scene/DebugLabel.h"
 #include "game/scene/GameConfigs.h"
+#include "game/scene/GameOverMenu.h"
 #include "game/scene/GridTemplates.h"
 #include "game/scene/LevelProgressBar.h"
+#include "game/scene/ScorePanel.h"
+#include "game/scene/StageClear.h"
 #include "game/scene/TemperatureViews.h"
 #include "game/scene/TrackingSender.h"
 #include "game/scene/TutorialHint.h"
@@ -44,6 +47,9 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     Engine::SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<Engine::Canvas>();
     BuildLevelProgressBar(canvas);
+    BuildScorePanel(canvas);
+    BuildStageClear(canvas);
+    BuildGameOverMenu(canvas);
     BuildDebugLabel(canvas);
 
     RegisterGridTemplates(scene);

@@ -1,0 +1,144 @@
+#include "game/scene/ScorePanel.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIImage.h"
+#include "game/score/PerfectTapEffectView.h"
+#include "game/score/PointsLabelView.h"
+#include "game/score/PointsLabelViewController.h"
+#include "game/score/ScoreboardView.h"
+#include "game/score/ScoresView.h"
+
+namespace Brindlewood::Tessellon {
+
+namespace {
+
+// Canvas pixels (1080 × 1920, y down). The level progress bar sits at y = 515 and the grid
+// from about 595 to 1510.
+constexpr Engine::Vector3 kPanelCentre{540.0f, 120.0f, 0.0f};
+constexpr Engine::Vector3 kScoreboardCentre{540.0f, 320.0f, 0.0f};
+constexpr Engine::Vector3 kPointsCentre{540.0f, 445.0f, 0.0f};
+constexpr Engine::Vector3 kStreakCentre{540.0f, 1610.0f, 0.0f};
+constexpr Engine::Vector3 kGridCentre{540.0f, 1052.0f, 0.0f};
+
+constexpr int kScoreboardDigits = 6;
+constexpr float kDigitWidth = 96.0f;
+constexpr float kDigitFontSize = 150.0f;
+constexpr float kScrollTime = 0.5f;
+constexpr float kRefreshRate = 30.0f;
+
+// Points drift up and fade; a slot holds a few at a time so quick chords all show.
+constexpr int kPointsViews = 4;
+constexpr int kStreakViews = 2;
+constexpr Engine::Vector3 kPointsVelocity{0.0f, -60.0f, 0.0f};
+constexpr Engine::Vector3 kStreakVelocity{0.0f, -40.0f, 0.0f};
+constexpr float kPointsFadeDuration = 0.6f;
+constexpr float kStreakFadeDuration = 0.8f;
+
+constexpr Engine::Vector2 kFlashSize{990.0f, 990.0f};
+constexpr float kFlashMaxAlpha = 0.85f;
+constexpr float kFlashFadeDuration = 0.35f;
+
+constexpr Engine::Color kScoreText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Engine::Color kHighScoreText{0.58f, 0.63f, 0.80f, 1.0f};
+constexpr Engine::Color kNewHighScoreText{1.0f, 0.82f, 0.30f, 1.0f};
+constexpr Engine::Color kScoreboardText{0.93f, 0.95f, 1.0f, 1.0f};
+
+Engine::Label& Text(Engine::SceneObject& parent, std::string name, Engine::Vector3 at,
+                    Engine::Vector2 size, float fontSize, Engine::Color color) {
+    Engine::SceneObject& object = parent.scene().CreateObject(std::move(name), &parent);
+    object.SetLocalPosition(at);
+    auto& label = object.AddBehaviour<Engine::Label>();
+    label.SetSize(size);
+    label.SetFontSize(fontSize);
+    label.SetBold(true);
+    label.SetColor(color);
+    label.SetAlignment(Engine::TextAlign::Center);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+void BuildScoresView(Engine::SceneObject& canvas, Contexts& contexts) {
+    Engine::SceneObject& root = canvas.scene().CreateObject("Score Panel", &canvas);
+    root.SetLocalPosition(kPanelCentre);
+    ScoresView::Fields fields;
+    fields.scoreLabel =
+        &Text(root, "Score", {0.0f, -20.0f, 0.0f}, {600.0f, 70.0f}, 56.0f, kScoreText);
+    fields.scoreLabel->SetText("0");
+    fields.highScoreLabel =
+        &Text(root, "High Score", {0.0f, 45.0f, 0.0f}, {700.0f, 50.0f}, 36.0f, kHighScoreText);
+    fields.highScoreLabel->SetText("HI_SCORE: 0");
+    fields.newHighScoreLabel = &Text(root, "New High Score", {0.0f, 45.0f, 0.0f}, {700.0f, 50.0f},
+                                     36.0f, kNewHighScoreText);
+    fields.newHighScoreLabel->SetText("NEW HIGH SCORE!");
+    fields.newHighScoreLabel->object().SetActive(false);
+    root.AddBehaviour<ScoresView>(fields, contexts);
+}
+
+void BuildScoreboard(Engine::SceneObject& canvas, Contexts& contexts) {
+    Engine::SceneObject& root = canvas.scene().CreateObject("Scoreboard", &canvas);
+    root.SetLocalPosition(kScoreboardCentre);
+    ScoreboardView::Fields fields;
+    // Index 0 is the units, on the right; the digits grow to the left.
+    const float first = (kScoreboardDigits - 1) * kDigitWidth * 0.5f;
+    for (int i = 0; i < kScoreboardDigits; ++i) {
+        fields.digitLabels.push_back(&Text(root, "Digit " + std::to_string(i),
+                                           {first - i * kDigitWidth, 0.0f, 0.0f},
+                                           {kDigitWidth, 180.0f}, kDigitFontSize, kScoreboardText));
+    }
+    fields.scrollTime = kScrollTime;
+    fields.refreshRate = kRefreshRate;
+    root.AddBehaviour<ScoreboardView>(fields, contexts);
+}
+
+void BuildLabelSlot(Engine::SceneObject& canvas, const char* name, PointsLabelType type,
+                    Engine::Vector3 at, int views, float fontSize, Engine::Vector3 velocity,
+                    float fadeDuration, Contexts& contexts) {
+    Engine::SceneObject& root = canvas.scene().CreateObject(name, &canvas);
+    root.SetLocalPosition(at);
+    std::vector<PointsLabelView*> texts;
+    for (int i = 0; i < views; ++i) {
+        Engine::Label& label = Text(root, "Text " + std::to_string(i), {}, {900.0f, 110.0f},
+                                    fontSize, Engine::Color::White());
+        label.SetOutline(true);
+        label.SetOutlineColor({0.0f, 0.0f, 0.0f, 0.6f});
+        texts.push_back(&label.object().AddBehaviour<PointsLabelView>(PointsLabelView::Fields{
+            .text = &label, .velocity = velocity, .fadeDuration = fadeDuration}));
+    }
+    root.AddBehaviour<PointsLabelViewController>(std::move(texts), type, contexts);
+}
+
+void BuildPerfectTapFlash(Engine::SceneObject& canvas, Contexts& contexts) {
+    Engine::SceneObject& object = canvas.scene().CreateObject("Perfect Tap Flash", &canvas);
+    object.SetLocalPosition(kGridCentre);
+    auto& image = object.AddBehaviour<Engine::UIImage>();
+    // A glowing frame around the grid: the tiles stay readable while it flashes.
+    image.SetImage(&Engine::Shapes::RoundedSquareOutline(0.05f, 0.018f));
+    image.SetSize(kFlashSize);
+    image.SetColor(Engine::Color::White().WithAlpha(0.0f));
+    image.SetRaycastTarget(false);
+    object.AddBehaviour<PerfectTapEffectView>(
+        PerfectTapEffectView::Fields{
+            .image = &image, .maxAlpha = kFlashMaxAlpha, .fadeDuration = kFlashFadeDuration},
+        contexts);
+}
+
+}  // namespace
+
+void BuildScorePanel(Engine::SceneObject& canvas, Contexts& contexts) {
+    BuildPerfectTapFlash(canvas, contexts);
+    BuildScoresView(canvas, contexts);
+    BuildScoreboard(canvas, contexts);
+    BuildLabelSlot(canvas, "Points Labels", PointsLabelType::Score, kPointsCentre, kPointsViews,
+                   72.0f, kPointsVelocity, kPointsFadeDuration, contexts);
+    BuildLabelSlot(canvas, "Perfect Streak Labels", PointsLabelType::PerfectStreak, kStreakCentre,
+                   kStreakViews, 84.0f, kStreakVelocity, kStreakFadeDuration, contexts);
+}
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,146 @@
+// The systems that show the score: scoreboard on and off, points and streak labels, the
+// perfect-tap flash, the scoreboard's count.
+#include <fmt/format.h>
+
+#include "game/score/HideScoreboardSystem.h"
+#include "game/score/IPointsLabelView.h"
+#include "game/score/PerfectTapEffectView.h"
+#include "game/score/RenderPerfectTapSystem.h"
+#include "game/score/RenderTapScoreSystem.h"
+#include "game/score/ScoreboardView.h"
+#include "game/score/ShowScoreboardSystem.h"
+#include "game/score/UpdateScoreboardViewSystem.h"
+
+namespace Brindlewood::Tessellon {
+
+ShowScoreboardSystem::ShowScoreboardSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()),
+      _scoreboards(contexts.game.GetGroup(GameMatcher::ScoreboardView())) {}
+
+void ShowScoreboardSystem::Execute(std::vector<SignalEntity*>&) {
+    if (GameEntity* scoreboard = _scoreboards.GetSingleEntity()) {
+        scoreboard->ReplaceViewEnabled(true);
+    }
+}
+
+HideScoreboardSystem::HideScoreboardSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game,
+                     GameMatcher::AnyOf({GameMatcher::LevelFinished(), GameMatcher::GameOver()})),
+      _scoreboards(contexts.game.GetGroup(GameMatcher::ScoreboardView())) {}
+
+void HideScoreboardSystem::Initialize() {
+    HideView();
+}
+
+void HideScoreboardSystem::Execute(std::vector<GameEntity*>&) {
+    HideView();
+}
+
+void HideScoreboardSystem::HideView() {
+    if (GameEntity* scoreboard = _scoreboards.GetSingleEntity()) {
+        scoreboard->ReplaceViewEnabled(false);
+    }
+}
+
+namespace {
+
+constexpr size_t kTextCacheCapacity = 10;
+
+}  // namespace
+
+RenderTapScoreSystem::RenderTapScoreSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game,
+                     GameMatcher::AllOf({GameMatcher::TapScore(), GameMatcher::TileFillColor()})),
+      _game(contexts.game),
+      _labels(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameMatcher::PointsLabelView(), GameMatcher::PointsLabelType()}))) {
+    _scoreTexts.reserve(kTextCacheCapacity);
+    _streakTexts.reserve(kTextCacheCapacity);
+}
+
+void RenderTapScoreSystem::Execute(std::vector<GameEntity*>& entities) {
+    for (GameEntity* tile : entities) {
+        DrawScoreLabel(tile->tapScore().value, tile->tileFillColor().color);
+        const int streak = _game.hasPerfectTapStreak() ? _game.perfectTapStreak().value : 0;
+        if (streak > 0) {
+            DrawStreakLabel(streak);
+        }
+    }
+}
+
+const std::string& RenderTapScoreSystem::GetScoreLabelText(int score) {
+    auto found = _scoreTexts.find(score);
+    if (found == _scoreTexts.end()) {
+        found = _scoreTexts.emplace(score, fmt::format("+{0}", score)).first;
+    }
+    return found->second;
+}
+
+const std::string& RenderTapScoreSystem::GetStreakLabelText(int streak) {
+    auto found = _streakTexts.find(streak);
+    if (found == _streakTexts.end()) {
+        found = _streakTexts
+                    .emplace(streak, streak < 2 ? std::string("PERFECT!")
+                                                : fmt::format("PERFECT x{0}!", streak))
+                    .first;
+    }
+    return found->second;
+}
+
+void RenderTapScoreSystem::DrawScoreLabel(int score, Engine::Color color) {
+    DrawLabel(GetScoreLabelText(score), color, PointsLabelType::Score);
+}
+
+void RenderTapScoreSystem::DrawStreakLabel(int streak) {
+    DrawLabel(GetStreakLabelText(streak), Engine::Color(1.0f, 1.0f, 1.0f, 1.0f),
+              PointsLabelType::PerfectStreak);
+}
+
+void RenderTapScoreSystem::DrawLabel(const std::string& text, Engine::Color color,
+                                     PointsLabelType type) {
+    _labels.GetEntities(_buffer);
+    for (GameEntity* label : _buffer) {
+        if (label->pointsLabelType().value == type) {
+            label->pointsLabelView().value->Fire(text, color);
+        }
+    }
+}
+
+RenderPerfectTapSystem::RenderPerfectTapSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game,
+                     GameMatcher::AllOf({GameMatcher::TapScore(), GameMatcher::TileFillColor()})),
+      _game(contexts.game),
+      _effects(contexts.game.GetGroup(GameMatcher::PerfectTapEffectView())) {}
+
+void RenderPerfectTapSystem::Execute(std::vector<GameEntity*>& entities) {
+    const int streak = _game.hasPerfectTapStreak() ? _game.perfectTapStreak().value : 0;
+    if (streak <= 0) {
+        return;
+    }
+    GameEntity* effect = _effects.GetSingleEntity();
+    if (effect == nullptr) {
+        return;
+    }
+    for (GameEntity* tile : entities) {
+        effect->perfectTapEffectView().value->Fire(tile->tileFillColor().color);
+    }
+}
+
+UpdateScoreboardViewSystem::UpdateScoreboardViewSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.game, GameMatcher::Score()),
+      _game(contexts.game),
+      _scoreboards(contexts.game.GetGroup(GameMatcher::ScoreboardView())) {}
+
+void UpdateScoreboardViewSystem::Execute(std::vector<GameEntity*>&) {
+    const int score = _game.score().value;
+    for (GameEntity* entity : _scoreboards) {
+        ScoreboardView* scoreboard = entity->scoreboardView().value;
+        if (score != 0) {
+            scoreboard->SetScore(score);
+        } else {
+            scoreboard->Zero();
+        }
+    }
+}
+
+}  // namespace Brindlewood::Tessellon
