@@ -87,6 +87,12 @@ public:
                              {"bars", level.NBars()},
                              {"targets", level.Targets().size()}});
         });
+        // Every attempt of the tutorial puts the same target on the same tile again.
+        Hook(signal.GetGroup(SignalMatcher::BeatTimeWasReset()).group(), [this, &game](auto*) {
+            if (game.isTutorial()) {
+                _run._tappedKeys.clear();
+            }
+        });
         Hook(game.GetGroup(GameMatcher::LevelFinished()).group(), [this, &game](auto*) {
             _run.OnLevelEnded(true);
             if (_record)
@@ -103,6 +109,9 @@ public:
         if (!record) {
             return;
         }
+        Hook(signal.GetGroup(SignalMatcher::StartTutorial()).group(), [this](auto*) {
+            _run.Record({{"event", "tutorial_started"}});
+        });
         Hook(game.GetGroup(GameMatcher::TapSuccess()).group(), [this](Engine::Entity* e) {
             auto* tile = static_cast<GameEntity*>(e);
             Verdict(tile, "success")["delta"] = tile->tapSuccess().deltaSeconds;
@@ -221,6 +230,17 @@ void Autoplay::Start() {
                 {"enableTileTapDelay", c.enableTileTapDelay}});
     }
 
+    if (_options.level == 1) {
+        // What the start button does on a first start: the tutorial, with the start menu out
+        // of the way, and time for a few wrong attempts.
+        game.ReplaceCurrentLevel(1);
+        game.isTutorial(true);
+        _game->contexts().command.CreateEntity()->isStartTutorial(true);
+        _game->contexts().command.CreateEntity()->isHideStartMenu(true);
+        _timeLimit = _game->time() + 40.0 + 8.0 * game.tutorialConfig().value->nTapsRequired;
+        _started = true;
+        return;
+    }
     // What the start and next-level buttons do once the tutorial is behind the player.
     game.ReplaceCurrentLevel(_options.level - 1);
     game.isTutorial(false);

@@ -21,7 +21,7 @@ class Level;
 namespace Brindlewood::Tessellon::Lab {
 
 struct AutoplayOptions {
-    int level = 2;               // as the game counts: 2 is the first manifest entry
+    int level = 2;               // as the game counts: 1 the tutorial, 2 the first manifest entry
     double timingErrorMs = 0.0;  // every tap lands this late (negative: early)
     int missAt = 0;              // leave the K-th target of the level untapped (0: none)
     int fps = 60;
