@@ -36,7 +36,9 @@
 #include "game/level/UpdateLevelProgressSystem.h"
 #include "game/menu/HandleClickContinueButtonSystem.h"
 #include "game/menu/HandleClickRestartButtonSystem.h"
+#include "game/menu/LevelFinishedMenuSystems.h"
 #include "game/menu/ShowStageClearSystem.h"
+#include "game/menu/StartMenuSystems.h"
 #include "game/menu/StartWaitForGameOverMenuSystem.h"
 #include "game/score/CalculateTapScoreSystem.h"
 #include "game/score/CleanupScoreSystem.h"
@@ -94,6 +96,7 @@
 #include "game/tutorial/ScheduleNextTutorialTargetSystem.h"
 #include "game/tutorial/StartTutorialSystem.h"
 #include "game/tutorial/TutorialTapResultSystem.h"
+#include "game/world/WorldSystems.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -105,8 +108,15 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<TouchDownRaycastSystem>(contexts, uiCamera);
     Add<DebugShortcutsSystem>(contexts);
     Add<DebugMultiTapSystem>(contexts);
+    Add<HandleClickStartButtonSystem>(contexts);
     Add<HandleClickRestartButtonSystem>(contexts);
     Add<HandleClickContinueButtonSystem>(contexts);
+    Add<HandleClickWorldButtonSystem>(contexts);
+    Add<HandleClickCloseWorldMenuButtonSystem>(contexts);
+    Add<HandleClickNoAdsButtonSystem>(contexts);
+    Add<HandleClickCloseNoAdsMenuButtonSystem>(contexts);
+    Add<HandleClickClaimUnlockedWorldSystem>(contexts);
+    Add<HandleClickSkipUnlockedWorldSystem>(contexts);
 
     // Clocks, beat grid, waits.
     Add<UpdateRealTimeSystem>(contexts);
@@ -119,6 +129,9 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     // Start-up.
     Add<InitGridSystem>(contexts, initGridSettings, uiCamera);
     Add<InitLevelsSystem>(contexts);
+    Add<InitWorldSystem>(contexts);
+    Add<InitUnlockedWorldsSystem>(contexts);
+    Add<InitWorldButtonDataSystem>(contexts);
     Add<InitSongSystem>(contexts);
     Add<InitHighScoreSystem>(contexts);
     Add<ScheduleSongSystem>(contexts);
@@ -161,6 +174,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<GameOverSystem>(contexts);
     Add<CancelTargetsSystem>(contexts);
     Add<DisableTileTapSystem>(contexts);
+    Add<UnlockNewWorldSystem>(contexts);
+    Add<StartWaitForLevelFinishedMenuSystem>(contexts);
     Add<StartWaitForGameOverMenuSystem>(contexts);
     Add<HideGridGameOverSystem>(contexts);
     Add<WaitThenEnableViewSystem>(contexts);
@@ -168,6 +183,15 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<InitCurrentLevelSystem>(contexts);
     Add<StartTutorialSystem>(contexts);
     Add<TutorialTapResultSystem>(contexts);
+    Add<SelectWorldSystem>(contexts);
+    Add<ClaimUnlockedWorldSystem>(contexts);
+    Add<SaveCurrentWorldSystem>(contexts);
+    Add<SaveUnlockedWorldsSystem>(contexts);
+    Add<ShowStartMenuSystem>(contexts);
+    Add<HideStartMenuSystem>(contexts);
+    Add<ShowLevelFinishedMenuSystem>(contexts);
+    Add<HideNextLevelMenuSystem>(contexts);
+    Add<HideUnlockedNewWorldMenuSystem>(contexts);
 
     // Views.
     Add<ShowLevelProgressSystem>(contexts);
@@ -184,6 +208,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<RenderTemperatureSystem>(contexts);
     Add<PlayTapSuccessEffectSystem>(contexts);
     Add<RemoveTileFillColorSystem>(contexts);
+    Add<SpawnWorldSystem>(contexts);
     Add<UpdateScoreboardViewSystem>(contexts);
     Add<UpdateLevelProgressSystem>(contexts);
     Add<ShowStageClearSystem>(contexts);
@@ -194,6 +219,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<PlayTapTutorialSystem>(contexts);
     Add<DisableTutorialSystem>(contexts);
     Add<DebugLogSystem>(contexts);
+    Add<InitPrizeProgressViewSystem>(contexts);
     Add<TrackingSystems>(contexts);
     Add<GameEventSystems>(contexts);
 

@@ -65,6 +65,14 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
                                      Engine::Color{1.00f, 1.00f, 1.00f, 1.0f},
                                  }};
 
+    // The first world is everyone's from the start; the others are the prizes, in this order.
+    // Their icons and sceneries are the scene's (BuildWorlds).
+    c.worlds = WorldsConfigComponent{.worlds = {
+                                         {"starfield", "Starfield", nullptr, nullptr, false, false},
+                                         {"embers", "Embers", nullptr, nullptr, false, false},
+                                         {"deep_sea", "Deep Sea", nullptr, nullptr, false, false},
+                                     }};
+
     c.levelComplete = LevelCompleteConfigComponent{
         .explodeTileInterval = 0.08f,
         .levelCompleteDuration = 2.5f,

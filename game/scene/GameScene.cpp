@@ -14,6 +14,7 @@
 #include "game/scene/GameOverMenu.h"
 #include "game/scene/GridTemplates.h"
 #include "game/scene/LevelProgressBar.h"
+#include "game/scene/Menus.h"
 #include "game/scene/ScorePanel.h"
 #include "game/scene/StageClear.h"
 #include "game/scene/TemperatureViews.h"
@@ -64,6 +65,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     Engine::SceneObject& controllerObject = scene.CreateObject("Game Controller");
     auto& holder = controllerObject.AddBehaviour<GameConfigsHolder>(
         MakeGameConfigs(Engine::AudioEngine::Shared()));
+    BuildMenus(canvas, holder.configs.worlds);
     GameController::Fields fields = holder.configs.fields();
     fields.initGridSettings = kGridSettings;
     return controllerObject.AddBehaviour<GameController>(fields);

@@ -245,6 +245,7 @@ void Autoplay::Start() {
     game.ReplaceCurrentLevel(_options.level - 1);
     game.isTutorial(false);
     _game->contexts().command.CreateEntity()->isLoadNextLevel(true);
+    _game->contexts().command.CreateEntity()->isHideStartMenu(true);
     _started = true;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "game/entities/Contexts.h"
+
+namespace Brindlewood::Engine {
+class Button;
+}
+
+namespace Brindlewood::Tessellon {
+
+// The first screen: Play, the world menu and the no-ads menu. Shown and hidden with its
+// entity's ViewEnabled by (de)activating its object.
+class StartMenuView final : public Engine::Behaviour, public IViewEnabledListener {
+public:
+    struct Fields {
+        Engine::Button* playButton = nullptr;
+        Engine::Button* worldButton = nullptr;
+        Engine::Button* noAdsButton = nullptr;
+    };
+
+    // Throws SceneError when a button is missing.
+    explicit StartMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+
+    void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
+    GameEntity* entity() const { return _entity; }
+
+protected:
+    void Awake() override;
+
+private:
+    Fields _fields;
+    Contexts& _contexts;
+    GameEntity* _entity = nullptr;
+};
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "game/entities/Contexts.h"
+#include "game/menu/WorldButtonData.h"
+
+namespace Brindlewood::Engine {
+class Button;
+class Label;
+class SceneObject;
+}  // namespace Brindlewood::Engine
+
+namespace Brindlewood::Tessellon {
+
+// The worlds a page at a time, the current world's name above them, arrows to page and a
+// close button. A tap on an owned world makes it current; the menu stays open and redraws.
+class WorldMenuView final : public Engine::Behaviour,
+                            public IViewEnabledListener,
+                            public IAnyCurrentWorldListener,
+                            public IWorldMenuDataListener {
+public:
+    struct Fields {
+        Engine::SceneObject* worldButtonContainer = nullptr;
+        int buttonsPerPage = 3;
+        Engine::Label* currentWorldLabel = nullptr;
+        Engine::Button* leftButton = nullptr;
+        Engine::Button* rightButton = nullptr;
+        Engine::Button* closeButton = nullptr;
+        // Carries a WorldButtonView; laid out in a row, buttonSpacing apart.
+        Engine::SceneObject* buttonPrefab = nullptr;
+        float buttonSpacing = 300.0f;
+    };
+
+    // Throws SceneError when a part is missing or a page holds no button.
+    explicit WorldMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+
+    void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
+    void OnAnyCurrentWorld(GameEntity* entity, const std::string& name) override;
+    void OnWorldMenuData(GameEntity* entity, const std::vector<WorldButtonData>& buttons) override;
+
+    void ShowPreviousPage();
+    void ShowNextPage();
+    void UpdateButtons();
+    void UpdateCurrentWorldLabel();
+
+    int selectedPageIndex() const { return _selectedPageIndex; }
+    GameEntity* entity() const { return _entity; }
+
+protected:
+    void Awake() override;
+
+private:
+    Fields _fields;
+    Contexts& _contexts;
+    GameEntity* _entity = nullptr;
+    std::vector<WorldButtonData> _buttonData;
+    std::string _currentWorldName;
+    int _selectedPageIndex = 0;
+};
+
+}  // namespace Brindlewood::Tessellon

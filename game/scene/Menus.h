@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/entities/Contexts.h"
+#include "game/scene/Configs.h"
+
+namespace Brindlewood::Engine {
+class SceneObject;
+}
+
+namespace Brindlewood::Tessellon {
+
+// The worlds' icons and sceneries, then the menus on the interface canvas: start, worlds,
+// no adverts, the unlocked-world reveal and the next-level menu with its prize progress.
+void BuildMenus(Engine::SceneObject& canvas, WorldsConfigComponent& worlds,
+                Contexts& contexts = Contexts::sharedInstance());
+
+}  // namespace Brindlewood::Tessellon

@@ -1,0 +1,120 @@
+#include "game/scene/Worlds.h"
+
+#include <functional>
+#include <string_view>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Brindlewood::Tessellon {
+
+namespace {
+
+// Scene units: the camera sees 10.8 across and 19.2 from top to bottom, centred on 0.
+// The sceneries sit behind the grid and its tiles.
+constexpr int kSceneryOrder = -20;
+
+using Engine::Color;
+using Engine::MinMaxColor;
+using Engine::MinMaxFloat;
+
+Engine::ParticleSystem& Emitter(Engine::SceneObject& root, const char* name, Engine::Vector3 at) {
+    Engine::SceneObject& object = root.scene().CreateObject(name, &root);
+    object.SetLocalPosition(at);
+    auto& particles = object.AddBehaviour<Engine::ParticleSystem>();
+    particles.SetSortingOrder(kSceneryOrder);
+    particles.SetFadeOut(true);
+    return particles;
+}
+
+// Slow specks of light all over the screen.
+void BuildStarfield(Engine::SceneObject& root) {
+    auto& stars = Emitter(root, "Stars", {0.0f, 0.0f, 0.0f});
+    stars.SetShapeRadius(11.0f);
+    stars.SetStartSpeed(MinMaxFloat::Between(0.05f, 0.3f));
+    stars.SetStartLifetime(MinMaxFloat::Between(4.0f, 8.0f));
+    stars.SetStartSize(MinMaxFloat::Between(0.04f, 0.14f));
+    stars.SetStartColor(
+        MinMaxColor::Between(Color(0.55f, 0.65f, 1.0f, 0.8f), Color(1.0f, 1.0f, 1.0f, 0.9f)));
+    stars.SetEmissionRate(14.0f);
+    stars.SetBurstCount(60);
+    stars.SetMaxParticles(160);
+}
+
+// Sparks rising from below the grid.
+void BuildEmbers(Engine::SceneObject& root) {
+    auto& embers = Emitter(root, "Embers", {0.0f, -10.5f, 0.0f});
+    embers.SetShapeRadius(6.0f);
+    embers.SetArc(70.0f, 110.0f);
+    embers.SetStartSpeed(MinMaxFloat::Between(1.2f, 3.0f));
+    embers.SetStartLifetime(MinMaxFloat::Between(5.0f, 9.0f));
+    embers.SetStartSize(MinMaxFloat::Between(0.06f, 0.18f));
+    embers.SetStartColor(
+        MinMaxColor::Between(Color(1.0f, 0.35f, 0.10f, 0.9f), Color(1.0f, 0.80f, 0.30f, 0.9f)));
+    embers.SetEmissionRate(18.0f);
+    embers.SetMaxParticles(200);
+}
+
+// Bubbles drifting up through deep water.
+void BuildDeepSea(Engine::SceneObject& root) {
+    auto& bubbles = Emitter(root, "Bubbles", {0.0f, -10.5f, 0.0f});
+    bubbles.SetShapeRadius(6.0f);
+    bubbles.SetArc(80.0f, 100.0f);
+    bubbles.SetStartSpeed(MinMaxFloat::Between(0.6f, 1.4f));
+    bubbles.SetStartLifetime(MinMaxFloat::Between(12.0f, 18.0f));
+    bubbles.SetStartSize(MinMaxFloat::Between(0.10f, 0.35f));
+    bubbles.SetStartColor(
+        MinMaxColor::Between(Color(0.25f, 0.75f, 0.95f, 0.45f), Color(0.60f, 0.95f, 1.00f, 0.70f)));
+    bubbles.SetImage(&Engine::Shapes::Ring(0.18f));
+    bubbles.SetEmissionRate(6.0f);
+    bubbles.SetMaxParticles(140);
+}
+
+struct WorldScenery {
+    std::string_view name;
+    const char* templateName;
+    void (*build)(Engine::SceneObject&);
+    const Engine::Image& (*icon)();
+};
+
+const Engine::Image& StarIcon() {
+    return Engine::Shapes::Disc();
+}
+const Engine::Image& EmberIcon() {
+    return Engine::Shapes::RoundedSquare(0.3f);
+}
+const Engine::Image& SeaIcon() {
+    return Engine::Shapes::Ring(0.22f);
+}
+
+constexpr WorldScenery kSceneries[] = {
+    {"starfield", "Starfield Scenery", BuildStarfield, StarIcon},
+    {"embers", "Embers Scenery", BuildEmbers, EmberIcon},
+    {"deep_sea", "Deep Sea Scenery", BuildDeepSea, SeaIcon},
+};
+
+}  // namespace
+
+void BuildWorlds(Engine::Scene& scene, WorldsConfigComponent& worlds) {
+    for (const WorldScenery& scenery : kSceneries) {
+        scene.RegisterTemplate(scenery.templateName, scenery.build);
+    }
+    for (WorldConfig& world : worlds.worlds) {
+        const WorldScenery* found = nullptr;
+        for (const WorldScenery& scenery : kSceneries) {
+            if (scenery.name == world.name) {
+                found = &scenery;
+            }
+        }
+        if (found == nullptr) {
+            throw Engine::SceneError("World \"" + world.name + "\" has no scenery");
+        }
+        world.icon = &found->icon();
+        world.particlesPrefab = &scene.TemplateObject(found->templateName);
+    }
+}
+
+}  // namespace Brindlewood::Tessellon

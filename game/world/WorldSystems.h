@@ -1,0 +1,115 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ecs/ReactiveSystem.h"
+#include "engine/ecs/Systems.h"
+#include "game/entities/Contexts.h"
+#include "game/scene/Configs.h"
+
+// The worlds: which one is current, which ones the player owns, the prize a finished level
+// earns, and the scenery of the current world.
+namespace Brindlewood::Tessellon {
+
+// Restores the current world, or starts with the first configured one.
+class InitWorldSystem final : public Engine::IInitializeSystem {
+public:
+    explicit InitWorldSystem(Contexts& contexts) : _game(contexts.game) {}
+    void Initialize() override;
+
+private:
+    GameContext& _game;
+};
+
+// Restores the owned worlds, or starts with the first configured one. A saved value that is
+// not the expected JSON is logged and replaced by that default.
+class InitUnlockedWorldsSystem final : public Engine::IInitializeSystem {
+public:
+    explicit InitUnlockedWorldsSystem(Contexts& contexts) : _game(contexts.game) {}
+    void Initialize() override;
+    std::set<std::string> ReadSavedWorldNames() const;
+
+private:
+    GameContext& _game;
+};
+
+// Every prizeLevelInterval-th finished level offers the first world not owned yet, looking
+// from the prize's own place in the list onwards, then from the start.
+class UnlockNewWorldSystem final : public Engine::ReactiveSystem<GameEntity> {
+public:
+    explicit UnlockNewWorldSystem(Contexts& contexts);
+    bool TryGetNextWorldName(std::string& worldName, int finishedLevel, int prizeInterval) const;
+
+protected:
+    bool Filter(GameEntity* entity) override { return entity->isLevelFinished(); }
+    void Execute(std::vector<GameEntity*>& entities) override;
+
+private:
+    GameContext& _game;
+};
+
+// Makes the chosen world current and announces the choice.
+class SelectWorldSystem final : public Engine::ReactiveSystem<CommandEntity> {
+public:
+    explicit SelectWorldSystem(Contexts& contexts);
+
+protected:
+    bool Filter(CommandEntity* entity) override { return entity->hasSelectWorld(); }
+    void Execute(std::vector<CommandEntity*>& entities) override;
+
+private:
+    Contexts& _contexts;
+};
+
+// The claimed prize joins the owned worlds and becomes current.
+class ClaimUnlockedWorldSystem final : public Engine::ReactiveSystem<CommandEntity> {
+public:
+    explicit ClaimUnlockedWorldSystem(Contexts& contexts);
+
+protected:
+    bool Filter(CommandEntity* entity) override { return entity->hasClaimUnlockedWorld(); }
+    void Execute(std::vector<CommandEntity*>& entities) override;
+
+private:
+    GameContext& _game;
+};
+
+class SaveCurrentWorldSystem final : public Engine::ReactiveSystem<GameEntity> {
+public:
+    explicit SaveCurrentWorldSystem(Contexts& contexts);
+
+protected:
+    bool Filter(GameEntity* entity) override { return entity->hasCurrentWorld(); }
+    void Execute(std::vector<GameEntity*>& entities) override;
+};
+
+class SaveUnlockedWorldsSystem final : public Engine::ReactiveSystem<GameEntity> {
+public:
+    explicit SaveUnlockedWorldsSystem(Contexts& contexts);
+
+protected:
+    bool Filter(GameEntity* entity) override { return entity->hasUnlockedWorlds(); }
+    void Execute(std::vector<GameEntity*>& entities) override;
+};
+
+// Replaces the scenery with the current world's: at most one world's scenery exists.
+class SpawnWorldSystem final : public Engine::ReactiveSystem<GameEntity> {
+public:
+    explicit SpawnWorldSystem(Contexts& contexts);
+    bool TryGetWorldConfig(const std::string& name, const WorldConfig*& worldConfig) const;
+    void DestroyCurrentWorld();
+    void SpawnParticles(const WorldConfig& worldConfig);
+
+protected:
+    bool Filter(GameEntity* entity) override { return entity->hasCurrentWorld(); }
+    void Execute(std::vector<GameEntity*>& entities) override;
+
+private:
+    GameContext& _game;
+    GameGroup _worldViews;
+    std::vector<GameEntity*> _buffer;
+};
+
+}  // namespace Brindlewood::Tessellon
