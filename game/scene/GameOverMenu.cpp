@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
 #include "game/menu/GameOverMenuView.h"
+#include "game/scene/CanvasText.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -30,20 +31,6 @@ constexpr Engine::Color kRestartFace{0.85f, 0.90f, 1.00f, 1.0f};
 constexpr Engine::Color kButtonText{0.08f, 0.09f, 0.14f, 1.0f};
 constexpr Engine::Color kTimerText{0.08f, 0.09f, 0.14f, 1.0f};
 
-Engine::Label& Text(Engine::SceneObject& parent, const char* name, Engine::Vector3 at,
-                    Engine::Vector2 size, float fontSize, Engine::Color color) {
-    Engine::SceneObject& object = parent.scene().CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    auto& label = object.AddBehaviour<Engine::Label>();
-    label.SetSize(size);
-    label.SetFontSize(fontSize);
-    label.SetBold(true);
-    label.SetColor(color);
-    label.SetAlignment(Engine::TextAlign::Center);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 Engine::Button& MenuButton(Engine::SceneObject& parent, const char* name, const char* text, float y,
                            float textX, Engine::Color face) {
     Engine::SceneObject& object = parent.scene().CreateObject(name, &parent);
@@ -53,7 +40,8 @@ Engine::Button& MenuButton(Engine::SceneObject& parent, const char* name, const 
     image.SetSize(kButtonSize);
     image.SetColor(face);
     auto& button = object.AddBehaviour<Engine::Button>();
-    Text(object, "Text", {textX, 0.0f, 0.0f}, kButtonSize, 68.0f, kButtonText).SetText(text);
+    AddCanvasText(object, "Text", {textX, 0.0f, 0.0f}, kButtonSize, 68.0f, kButtonText)
+        .SetText(text);
     return button;
 }
 
@@ -71,16 +59,16 @@ GameOverMenuView& BuildGameOverMenu(Engine::SceneObject& canvas, Contexts& conte
     back.SetSize(kPanelSize);
     back.SetColor(kPanel);  // takes the touches that miss the buttons: nothing under it is hit
 
-    Text(root, "Title", {0.0f, -330.0f, 0.0f}, {800.0f, 110.0f}, 88.0f, kTitleText)
+    AddCanvasText(root, "Title", {0.0f, -330.0f, 0.0f}, {800.0f, 110.0f}, 88.0f, kTitleText)
         .SetText("GAME OVER");
-    fields.percentLabel =
-        &Text(root, "Percent", {0.0f, -190.0f, 0.0f}, {800.0f, 90.0f}, 64.0f, kPercentText);
+    fields.percentLabel = &AddCanvasText(root, "Percent", {0.0f, -190.0f, 0.0f}, {800.0f, 90.0f},
+                                         64.0f, kPercentText);
 
     fields.continueButton = &MenuButton(root, "Continue", "CONTINUE", 20.0f, -40.0f, kContinueFace);
     // The countdown sits at the right end of Continue.
-    fields.continueTimerLabel =
-        &Text(fields.continueButton->object(), "Timer", {kButtonSize.x * 0.5f - 65.0f, 0.0f, 0.0f},
-              {100.0f, 120.0f}, 64.0f, kTimerText);
+    fields.continueTimerLabel = &AddCanvasText(fields.continueButton->object(), "Timer",
+                                               {kButtonSize.x * 0.5f - 65.0f, 0.0f, 0.0f},
+                                               {100.0f, 120.0f}, 64.0f, kTimerText);
     fields.restartButton = &MenuButton(root, "Restart", "RESTART", 240.0f, 0.0f, kRestartFace);
     fields.continueTimerDuration = kContinueSeconds;
     return root.AddBehaviour<GameOverMenuView>(fields, contexts);

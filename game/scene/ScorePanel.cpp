@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
+#include "game/scene/CanvasText.h"
 #include "game/score/PerfectTapEffectView.h"
 #include "game/score/PointsLabelView.h"
 #include "game/score/PointsLabelViewController.h"
@@ -50,32 +51,18 @@ constexpr Engine::Color kHighScoreText{0.58f, 0.63f, 0.80f, 1.0f};
 constexpr Engine::Color kNewHighScoreText{1.0f, 0.82f, 0.30f, 1.0f};
 constexpr Engine::Color kScoreboardText{0.93f, 0.95f, 1.0f, 1.0f};
 
-Engine::Label& Text(Engine::SceneObject& parent, std::string name, Engine::Vector3 at,
-                    Engine::Vector2 size, float fontSize, Engine::Color color) {
-    Engine::SceneObject& object = parent.scene().CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(at);
-    auto& label = object.AddBehaviour<Engine::Label>();
-    label.SetSize(size);
-    label.SetFontSize(fontSize);
-    label.SetBold(true);
-    label.SetColor(color);
-    label.SetAlignment(Engine::TextAlign::Center);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 void BuildScoresView(Engine::SceneObject& canvas, Contexts& contexts) {
     Engine::SceneObject& root = canvas.scene().CreateObject("Score Panel", &canvas);
     root.SetLocalPosition(kPanelCentre);
     ScoresView::Fields fields;
     fields.scoreLabel =
-        &Text(root, "Score", {0.0f, -20.0f, 0.0f}, {600.0f, 70.0f}, 56.0f, kScoreText);
+        &AddCanvasText(root, "Score", {0.0f, -20.0f, 0.0f}, {600.0f, 70.0f}, 56.0f, kScoreText);
     fields.scoreLabel->SetText("0");
-    fields.highScoreLabel =
-        &Text(root, "High Score", {0.0f, 45.0f, 0.0f}, {700.0f, 50.0f}, 36.0f, kHighScoreText);
+    fields.highScoreLabel = &AddCanvasText(root, "High Score", {0.0f, 45.0f, 0.0f}, {700.0f, 50.0f},
+                                           36.0f, kHighScoreText);
     fields.highScoreLabel->SetText("HI_SCORE: 0");
-    fields.newHighScoreLabel = &Text(root, "New High Score", {0.0f, 45.0f, 0.0f}, {700.0f, 50.0f},
-                                     36.0f, kNewHighScoreText);
+    fields.newHighScoreLabel = &AddCanvasText(root, "New High Score", {0.0f, 45.0f, 0.0f},
+                                              {700.0f, 50.0f}, 36.0f, kNewHighScoreText);
     fields.newHighScoreLabel->SetText("NEW HIGH SCORE!");
     fields.newHighScoreLabel->object().SetActive(false);
     root.AddBehaviour<ScoresView>(fields, contexts);
@@ -88,9 +75,9 @@ void BuildScoreboard(Engine::SceneObject& canvas, Contexts& contexts) {
     // Index 0 is the units, on the right; the digits grow to the left.
     const float first = (kScoreboardDigits - 1) * kDigitWidth * 0.5f;
     for (int i = 0; i < kScoreboardDigits; ++i) {
-        fields.digitLabels.push_back(&Text(root, "Digit " + std::to_string(i),
-                                           {first - i * kDigitWidth, 0.0f, 0.0f},
-                                           {kDigitWidth, 180.0f}, kDigitFontSize, kScoreboardText));
+        fields.digitLabels.push_back(&AddCanvasText(
+            root, "Digit " + std::to_string(i), {first - i * kDigitWidth, 0.0f, 0.0f},
+            {kDigitWidth, 180.0f}, kDigitFontSize, kScoreboardText));
     }
     fields.scrollTime = kScrollTime;
     fields.refreshRate = kRefreshRate;
@@ -104,8 +91,8 @@ void BuildLabelSlot(Engine::SceneObject& canvas, const char* name, PointsLabelTy
     root.SetLocalPosition(at);
     std::vector<PointsLabelView*> texts;
     for (int i = 0; i < views; ++i) {
-        Engine::Label& label = Text(root, "Text " + std::to_string(i), {}, {900.0f, 110.0f},
-                                    fontSize, Engine::Color::White());
+        Engine::Label& label = AddCanvasText(root, "Text " + std::to_string(i), {},
+                                             {900.0f, 110.0f}, fontSize, Engine::Color::White());
         label.SetOutline(true);
         label.SetOutlineColor({0.0f, 0.0f, 0.0f, 0.6f});
         texts.push_back(&label.object().AddBehaviour<PointsLabelView>(PointsLabelView::Fields{

@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "game/menu/StageClearView.h"
 #include "game/menu/TextExploder.h"
+#include "game/scene/CanvasText.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -21,15 +22,8 @@ constexpr Engine::Color kOutline{0.05f, 0.05f, 0.10f, 1.0f};
 Engine::Label& Piece(Engine::SceneObject& parent, const char* name, Engine::Vector3 at,
                      Engine::Vector2 size, float fontSize, Engine::Color color, float maxScale,
                      float duration, StageClearView::Fields& fields) {
-    Engine::SceneObject& object = parent.scene().CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    auto& label = object.AddBehaviour<Engine::Label>();
-    label.SetSize(size);
-    label.SetFontSize(fontSize);
-    label.SetBold(true);
-    label.SetColor(color);
-    label.SetAlignment(Engine::TextAlign::Center);
-    label.SetRaycastTarget(false);
+    Engine::Label& label = AddCanvasText(parent, name, at, size, fontSize, color);
+    Engine::SceneObject& object = label.object();
     label.SetOutlineColor(kOutline);
     label.SetOutlineWidth(6.0f);
     label.SetOutline(true);
