@@ -2,6 +2,7 @@
 // perfect-tap flash, the scoreboard's count.
 #include <fmt/format.h>
 
+#include "game/scene/Configs.h"
 #include "game/score/HideScoreboardSystem.h"
 #include "game/score/IPointsLabelView.h"
 #include "game/score/PerfectTapEffectView.h"
@@ -45,6 +46,9 @@ void HideScoreboardSystem::HideView() {
 namespace {
 
 constexpr size_t kTextCacheCapacity = 10;
+// Streaks up to this long have their text made before play, so a long run of perfect taps
+// allocates nothing as it grows.
+constexpr int kPreparedStreaks = 128;
 
 }  // namespace
 
@@ -56,6 +60,20 @@ RenderTapScoreSystem::RenderTapScoreSystem(Contexts& contexts)
           GameMatcher::AllOf({GameMatcher::PointsLabelView(), GameMatcher::PointsLabelType()}))) {
     _scoreTexts.reserve(kTextCacheCapacity);
     _streakTexts.reserve(kTextCacheCapacity);
+    // Every score a tap can earn and the usual streaks are made up front: a tap then only
+    // looks its texts up.
+    if (_game.hasGameConfig()) {
+        const GameConfigComponent& config = *_game.gameConfig().value;
+        for (int score = config.minTapScore; score <= config.maxTapScore; ++score) {
+            GetScoreLabelText(score);
+        }
+        for (int multiplier = 1; multiplier <= config.maxTapScoreMultiplier; ++multiplier) {
+            GetScoreLabelText(multiplier * config.perfectTapScore);
+        }
+    }
+    for (int streak = 1; streak <= kPreparedStreaks; ++streak) {
+        GetStreakLabelText(streak);
+    }
 }
 
 void RenderTapScoreSystem::Execute(std::vector<GameEntity*>& entities) {
