@@ -2,12 +2,18 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
+#include "game/effects/FireworkParticlesView.h"
+#include "game/effects/FishParticlesView.h"
+#include "game/effects/SpaceParticlesTemperatureView.h"
+#include "game/effects/StreamParticlesTemperatureView.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -42,6 +48,13 @@ void BuildStarfield(Engine::SceneObject& root) {
     stars.SetEmissionRate(14.0f);
     stars.SetBurstCount(60);
     stars.SetMaxParticles(160);
+    // Cool blue at the start of a level, warming to gold and pink on a long run of good taps.
+    root.AddBehaviour<SpaceParticlesTemperatureView>(
+        &stars, std::vector<SpaceParticlesTemperatureView::ParticleConfig>{
+                    {0.0f, Color(0.45f, 0.55f, 1.0f, 0.7f), Color(0.9f, 0.95f, 1.0f, 0.9f), 8.0f},
+                    {0.5f, Color(0.9f, 0.9f, 1.0f, 0.8f), Color(1.0f, 0.85f, 0.5f, 0.9f), 18.0f},
+                    {0.85f, Color(1.0f, 0.75f, 0.4f, 0.9f), Color(1.0f, 0.5f, 0.8f, 1.0f), 32.0f},
+                });
 }
 
 // Sparks rising from below the grid.
@@ -56,6 +69,15 @@ void BuildEmbers(Engine::SceneObject& root) {
         MinMaxColor::Between(Color(1.0f, 0.35f, 0.10f, 0.9f), Color(1.0f, 0.80f, 0.30f, 0.9f)));
     embers.SetEmissionRate(18.0f);
     embers.SetMaxParticles(200);
+    root.AddBehaviour<StreamParticlesTemperatureView>(
+        &embers, std::vector<StreamParticlesTemperatureView::ParticleConfig>{
+                     {0.0f, Color(0.6f, 0.15f, 0.08f, 0.8f), Color(0.9f, 0.35f, 0.1f, 0.9f), 0.8f,
+                      1.6f, 10.0f, 9.0f},
+                     {0.5f, Color(1.0f, 0.35f, 0.1f, 0.9f), Color(1.0f, 0.7f, 0.25f, 0.9f), 1.5f,
+                      3.0f, 20.0f, 7.0f},
+                     {0.85f, Color(1.0f, 0.7f, 0.2f, 1.0f), Color(1.0f, 0.95f, 0.6f, 1.0f), 2.5f,
+                      4.5f, 34.0f, 5.5f},
+                 });
 }
 
 // Bubbles drifting up through deep water.
@@ -71,6 +93,30 @@ void BuildDeepSea(Engine::SceneObject& root) {
     bubbles.SetImage(&Engine::Shapes::Ring(0.18f));
     bubbles.SetEmissionRate(6.0f);
     bubbles.SetMaxParticles(140);
+    root.AddBehaviour<FishParticlesView>(
+        &bubbles, std::vector<FishParticlesView::ParticleConfig>{
+                      {0.0f, 0.6f, 18, 4}, {0.5f, 1.0f, 13, 7}, {0.85f, 1.6f, 9, 12}});
+}
+
+// A burst of sparks on every count from one of four launch points, livelier when hot.
+void BuildFireworks(Engine::SceneObject& root) {
+    FireworkParticlesView::Fields fields;
+    const Engine::Vector3 launches[] = {
+        {-3.0f, 6.5f, 0.0f}, {3.0f, 7.0f, 0.0f}, {-3.2f, -7.0f, 0.0f}, {3.2f, -6.5f, 0.0f}};
+    for (const Engine::Vector3& at : launches) {
+        auto& sparks = Emitter(root, "Sparks", at);
+        sparks.SetPlayOnAwake(false);
+        sparks.SetShapeRadius(0.1f);
+        sparks.SetStartLifetime(MinMaxFloat::Between(0.8f, 1.4f));
+        sparks.SetStartSize(MinMaxFloat::Between(0.06f, 0.14f));
+        sparks.SetEmissionRate(0.0f);
+        sparks.SetMaxParticles(120);
+        fields.particleSystems.push_back(&sparks);
+    }
+    fields.particleConfigs = {{0.0f, 1.6f, 24}, {0.5f, 2.6f, 45}, {0.85f, 3.8f, 80}};
+    fields.colors = {Color(1.0f, 0.42f, 0.42f, 1.0f), Color(0.2f, 0.8f, 0.75f, 1.0f),
+                     Color(1.0f, 0.76f, 0.25f, 1.0f), Color(0.62f, 0.48f, 1.0f, 1.0f)};
+    root.AddBehaviour<FireworkParticlesView>(std::move(fields));
 }
 
 struct WorldScenery {
@@ -89,11 +135,15 @@ const Engine::Image& EmberIcon() {
 const Engine::Image& SeaIcon() {
     return Engine::Shapes::Ring(0.22f);
 }
+const Engine::Image& FireworkIcon() {
+    return Engine::Shapes::Particle();
+}
 
 constexpr WorldScenery kSceneries[] = {
     {"starfield", "Starfield Scenery", BuildStarfield, StarIcon},
     {"embers", "Embers Scenery", BuildEmbers, EmberIcon},
     {"deep_sea", "Deep Sea Scenery", BuildDeepSea, SeaIcon},
+    {"fireworks", "Fireworks Scenery", BuildFireworks, FireworkIcon},
 };
 
 }  // namespace

@@ -139,8 +139,15 @@ TEST(WorldsFlow, TheStartMenuOpensAndClosesTheWorldAndNoAdsMenusThenPlayStartsTh
         EXPECT_EQ(buttons.child(i).FindChild("Lock")->activeSelf(), i > 0) << i;
     }
     EXPECT_FALSE(worlds.FindChild("Left")->activeSelf());
-    EXPECT_FALSE(worlds.FindChild("Right")->activeSelf());
+    EXPECT_TRUE(worlds.FindChild("Right")->activeSelf()) << "a fourth world on the next page";
     Picture(game, "world_menu.png");
+    Tap(game, worlds, "Right");
+    ASSERT_EQ(buttons.childCount(), 1);
+    EXPECT_TRUE(buttons.child(0).FindChild("Lock")->activeSelf());
+    EXPECT_TRUE(worlds.FindChild("Left")->activeSelf());
+    EXPECT_FALSE(worlds.FindChild("Right")->activeSelf());
+    Tap(game, worlds, "Left");
+    EXPECT_EQ(buttons.childCount(), 3);
 
     Tap(game, worlds, "Close");
     EXPECT_TRUE(start.activeSelf());
