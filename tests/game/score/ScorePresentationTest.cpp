@@ -313,3 +313,26 @@ TEST_F(Scoreboard, CountsWithTheFrameClockWhileHidden) {
     }
     EXPECT_EQ(view->currentScore(), 300);
 }
+
+TEST(ScoreboardWithoutScrollTime, ShowsANewScoreAtTheNextCount) {
+    Engine::Time::Shared().Reset();
+    Contexts contexts;
+    Engine::Scene scene;
+    ScoreboardView* view = nullptr;
+    Engine::Label* units = nullptr;
+    scene.Load([&] {
+        Engine::SceneObject& root = scene.CreateObject("Scoreboard");
+        units = &scene.CreateObject("Digit", &root).AddBehaviour<Engine::Label>();
+        ScoreboardView::Fields fields;
+        fields.digitLabels = {units};
+        fields.scrollTime = 0.0f;
+        fields.refreshRate = 30.0f;
+        view = &root.AddBehaviour<ScoreboardView>(fields, contexts);
+    });
+    Engine::FrameLoop loop{scene};
+    loop.RunFrame(kFrame);  // started
+    view->SetScore(7);
+    view->CheckScore();
+    EXPECT_EQ(view->currentScore(), 7);
+    EXPECT_EQ(units->text(), "7");
+}
