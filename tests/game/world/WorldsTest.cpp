@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/temperature/TemperatureView.h"
 #include "game/world/WorldSystems.h"
 #include "game/world/WorldsConstants.h"
 #include "tests/game/support/Fixture.h"
@@ -183,6 +186,51 @@ TEST_F(Worlds, AClaimOwnsTheWorldAndASelectionMakesOneCurrentBothSavedInTheSameR
     auto signals = contexts.signal.GetGroup(SignalMatcher::SelectWorld());
     ASSERT_EQ(signals.count(), 1);
     EXPECT_EQ(signals.GetSingleEntity()->selectWorld().worldName, "A");
+}
+
+class SceneryTemperature final : public TemperatureView {
+public:
+    void SetTemperature(float) override {}
+};
+
+TEST_F(Worlds, TheCurrentWorldsSceneryReplacesTheLastOneAndAnUnknownWorldKeepsIt) {
+    Engine::Scene scene;
+    scene.RegisterTemplate(
+        "Warm", [](Engine::SceneObject& root) { root.AddBehaviour<SceneryTemperature>(); });
+    scene.RegisterTemplate("Plain", [](Engine::SceneObject&) {});
+    worlds.worlds[0].particlesPrefab = &scene.TemplateObject("Plain");
+    worlds.worlds[1].particlesPrefab = &scene.TemplateObject("Warm");
+    worlds.worlds[1].isTemperatureSupported = true;
+    SpawnWorldSystem spawn(contexts);
+    auto sceneries = game.GetGroup(GameMatcher::WorldView());
+    auto scenery = [&] { return sceneries.GetSingleEntity()->worldView().value; };
+
+    game.ReplaceCurrentWorld("A");
+    Tick(spawn);
+    ASSERT_EQ(sceneries.count(), 1);
+    Engine::SceneObject* first = scenery();
+    EXPECT_EQ(first->name(), "Plain");
+    EXPECT_FALSE(sceneries.GetSingleEntity()->hasTemperatureView());
+
+    game.ReplaceCurrentWorld("A");
+    Tick(spawn);
+    ASSERT_EQ(sceneries.count(), 1);
+    EXPECT_NE(scenery(), first) << "the same world again is spawned anew";
+    EXPECT_TRUE(first->isDestroyed());
+
+    game.ReplaceCurrentWorld("B");
+    Tick(spawn);
+    ASSERT_EQ(sceneries.count(), 1);
+    EXPECT_EQ(scenery()->name(), "Warm");
+    EXPECT_TRUE(sceneries.GetSingleEntity()->hasTemperatureView());
+    EXPECT_FALSE(sceneries.GetSingleEntity()->hasPulser());
+
+    LogCapture log;
+    game.ReplaceCurrentWorld("Gone");
+    Tick(spawn);
+    ASSERT_EQ(sceneries.count(), 1);
+    EXPECT_EQ(scenery()->name(), "Warm") << "left in place";
+    EXPECT_EQ(log.errors, std::vector<std::string>{"WorldConfig not found: Gone"});
 }
 
 }  // namespace
