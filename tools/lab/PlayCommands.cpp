@@ -40,7 +40,7 @@ AutoplayOptions ReadRun(const LabOptions& options) {
     if (!options.Has("level")) {
         throw UsageError("--level is required");
     }
-    run.level = WholeNumber(options, "level", 2, 2);
+    run.level = WholeNumber(options, "level", 2, 1);
     run.timingErrorMs = options.OptionalNumber("timing-error-ms").value_or(0.0);
     run.missAt = WholeNumber(options, "miss-at", 0, 1);
     run.fps = WholeNumber(options, "fps", 60, 10);

@@ -30,7 +30,7 @@ constexpr Command kCommands[] = {
     {"autoplay", AutoplayCommand,
      "--level N [--timing-error-ms E] [--miss-at K] [--fps F] [--seed S] [--resources DIR] "
      "[--save-dir DIR]  plays level N (2 is the first manifest entry), tapping every target at "
-     "its moment plus E ms; prints JSON Lines"},
+     "its moment plus E ms (1: the tutorial); prints JSON Lines"},
     {"render", RenderCommand,
      "--level N --at S --out FILE.png [autoplay options]  the frame at S seconds of that run"},
     {"audio", AudioCommand,

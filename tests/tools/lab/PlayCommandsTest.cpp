@@ -67,7 +67,7 @@ TEST(AutoplayCommand, ALevelThatDoesNotLoadEndsTheRunWithOneLineAndStatus1) {
 
 TEST(LabCommands, BadCommandLinesAreRefusedWithStatus2) {
     for (const char* args :
-         {"autoplay", "autoplay --level 1", "autoplay --level 3 --fps x",
+         {"autoplay", "autoplay --level 0", "autoplay --level 3 --fps x",
           "render --level 3 --out x.png", "audio --level 3 --at 2", "check-levels --level 3"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Lab(args).status, 2);
