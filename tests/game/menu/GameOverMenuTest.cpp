@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../support/Fixture.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
@@ -206,6 +209,26 @@ TEST_F(GameOverMenu, AStaleCountdownDoesNotTakeALaterContinueAway) {
     EXPECT_TRUE(Part("Continue").activeSelf());
     EXPECT_TRUE(Continue().IsInteractable());
     EXPECT_EQ(Timer(), "5");
+}
+
+TEST_F(GameOverMenu, IsDrawnOnlyOnceItHasAppeared) {
+    auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+    const Engine::Rect r = Continue().targetGraphic()->canvasRect();
+    // Left of the button's text: the button's face, or what lies under the menu.
+    const int x = static_cast<int>(r.x + 20.0f);
+    const int y = static_cast<int>(r.y + r.height / 2);
+    auto continueFace = [&] {
+        Engine::SceneRenderer().Draw(scene, *renderer);
+        const Engine::Color c = renderer->PixelAt(x, y);
+        return c.g > 0.6f && c.b > 0.6f && c.r < 0.4f;
+    };
+    LoseAt(BeatTime(3, 1, 1));
+    EXPECT_FALSE(continueFace());
+    RunFor(1.1f);
+    EXPECT_TRUE(continueFace());
+    const auto folder = std::filesystem::path(TESSELLON_TEST_ASSETS_DIR).parent_path() / "renders";
+    std::filesystem::create_directories(folder);
+    renderer->SavePng(folder / "game_over_menu.png");
 }
 
 namespace {
