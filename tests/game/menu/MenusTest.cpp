@@ -14,6 +14,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
 #include "game/core/CleanupActionsSystem.h"
@@ -322,6 +323,27 @@ TEST_F(Menus, AfterAFinishTheMarkerStepsOnAndAPrizeLevelShowsTheRevealFirst) {
     EXPECT_EQ(
         UnlockedWorldMenu().object().FindChild("World Name")->GetBehaviour<Engine::Label>()->text(),
         "Embers");
+    // The reveal: the chest shakes, bursts with a drum roll, then the world comes in with a
+    // coin and the texts and buttons fade in.
+    const UnlockedNewWorldMenuView::Fields& reveal = UnlockedWorldMenu().fields();
+    contexts.command.DestroyAllEntities();
+    std::vector<std::string> sounds;
+    bool chestGoneBeforeDrumRoll = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        Frame();
+        for (CommandEntity* e :
+             contexts.command.GetGroup(CommandMatcher::PlaySfx()).GetEntities()) {
+            if (sounds.empty()) {
+                chestGoneBeforeDrumRoll = !reveal.chestIcon->object().activeSelf();
+            }
+            sounds.push_back(e->playSfx().name);
+            e->Destroy();
+        }
+    }
+    EXPECT_EQ(sounds, (std::vector<std::string>{"scoring", "coin2"}));
+    EXPECT_TRUE(chestGoneBeforeDrumRoll);
+    EXPECT_FLOAT_EQ(reveal.worldButton->object().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(reveal.skipButtonGroup->alpha(), 1.0f);
     ASSERT_TRUE(UnlockedWorldMenu().fields().worldButton->Click()) << "the icon claims as well";
     Frame();
     Frame();
