@@ -19,6 +19,7 @@
 #include "game/menu/UnlockedNewWorldMenuView.h"
 #include "game/menu/WorldButtonView.h"
 #include "game/menu/WorldMenuView.h"
+#include "game/scene/CanvasText.h"
 #include "game/scene/Worlds.h"
 
 namespace Brindlewood::Tessellon {
@@ -55,13 +56,7 @@ Engine::UIImage& Image(Engine::SceneObject& parent, const char* name, Vector3 at
 
 Engine::Label& Text(Engine::SceneObject& parent, const char* name, Vector3 at, Vector2 size,
                     float fontSize, Color color, std::string text = {}) {
-    auto& label = Child(parent, name, at).AddBehaviour<Engine::Label>();
-    label.SetSize(size);
-    label.SetFontSize(fontSize);
-    label.SetBold(true);
-    label.SetColor(color);
-    label.SetAlignment(Engine::TextAlign::Center);
-    label.SetRaycastTarget(false);
+    Engine::Label& label = AddCanvasText(parent, name, at, size, fontSize, color);
     label.SetText(std::move(text));
     return label;
 }
