@@ -78,20 +78,10 @@ void TapAnEmptyTile(Autoplay& run) {
     FAIL() << "every tile holds a target";
 }
 
-std::vector<json> EventsFrom(const Autoplay& run, size_t first, const std::string& kind) {
-    std::vector<json> out;
-    for (size_t i = first; i < run.events().size(); ++i) {
-        if (run.events()[i]["event"] == kind) {
-            out.push_back(run.events()[i]);
-        }
-    }
-    return out;
-}
-
 TEST(GameOverMenuFlow, ContinueTappedOnTheMenuResumesTheLevelWithTheScoreKept) {
     Autoplay run(MissTheThirdTarget());
     run.Run();  // the miss, then the menu's delay
-    ASSERT_EQ(EventsFrom(run, 0, "game_over").size(), 1u);
+    ASSERT_EQ(run.EventsOf("game_over").size(), 1u);
     ASSERT_TRUE(Menu(run).isEnabled()) << "the menu has appeared";
     ASSERT_TRUE(MenuPart(run, "Continue").activeSelf());
     const int scoreAtFailure = run.Summary()["score"];
@@ -105,9 +95,9 @@ TEST(GameOverMenuFlow, ContinueTappedOnTheMenuResumesTheLevelWithTheScoreKept) {
 
     EXPECT_TRUE(run.Summary()["finished"].get<bool>());
     // From bar 2 on: the eleven targets minus the two of bar 1, every one a hit.
-    const auto verdicts = EventsFrom(run, eventsAtFailure, "verdict");
+    const auto verdicts = run.EventsOf("verdict", eventsAtFailure);
     EXPECT_EQ(verdicts.size(), 9u);
-    const auto scores = EventsFrom(run, eventsAtFailure, "score");
+    const auto scores = run.EventsOf("score", eventsAtFailure);
     ASSERT_FALSE(scores.empty());
     EXPECT_GT(scores.front()["value"].get<int>(), scoreAtFailure) << "counted on, not from 0";
     EXPECT_GT(run.Summary()["score"].get<int>(), scoreAtFailure);
@@ -130,7 +120,7 @@ TEST(GameOverMenuFlow, ContinueIsOfferedOnEveryOtherGameOverWhateverTheChoice) {
     run.Run();
     offered.push_back(MenuPart(run, "Continue").activeSelf());
 
-    EXPECT_EQ(EventsFrom(run, 0, "game_over").size(), 3u);
+    EXPECT_EQ(run.EventsOf("game_over").size(), 3u);
     EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(Menu(run).isEnabled());
     EXPECT_FALSE(run.Summary()["finished"].get<bool>());

@@ -27,16 +27,6 @@ using Brindlewood::Tessellon::Target;
 using Brindlewood::Tessellon::Lab::Autoplay;
 using Brindlewood::Tessellon::Lab::AutoplayOptions;
 
-std::vector<json> EventsOf(const Autoplay& run, const std::string& kind) {
-    std::vector<json> out;
-    for (const json& e : run.events()) {
-        if (e["event"] == kind) {
-            out.push_back(e);
-        }
-    }
-    return out;
-}
-
 AutoplayOptions PlayLevel(int number) {
     AutoplayOptions options;
     options.level = number;
@@ -51,7 +41,7 @@ int ExpectedScore(const Autoplay& run) {
     const int perfectScore = config["perfectTapScore"];
     const int cap = config["maxTapScoreMultiplier"];
     std::map<int64_t, std::vector<double>> deltasByFrame;
-    for (const json& v : EventsOf(run, "verdict")) {
+    for (const json& v : run.EventsOf("verdict")) {
         EXPECT_EQ(v["kind"], "success");
         deltasByFrame[v["frame"].get<int64_t>()].push_back(v["delta"].get<double>());
     }
@@ -74,13 +64,13 @@ TEST(PlayingLoop, ALevelPlayedOnTheBeatFinishesWithTheStreakScore) {
         run.Run();
         const json summary = run.Summary();
         EXPECT_TRUE(summary["finished"].get<bool>());
-        ASSERT_EQ(EventsOf(run, "level_loaded").size(), 1u);
-        const size_t targets = EventsOf(run, "level_loaded")[0]["targets"];
-        EXPECT_EQ(EventsOf(run, "verdict").size(), targets);
+        ASSERT_EQ(run.EventsOf("level_loaded").size(), 1u);
+        const size_t targets = run.EventsOf("level_loaded")[0]["targets"];
+        EXPECT_EQ(run.EventsOf("verdict").size(), targets);
         EXPECT_EQ(summary["score"], ExpectedScore(run));
         EXPECT_EQ(summary["high_score"], summary["score"]);
-        EXPECT_TRUE(EventsOf(run, "game_over").empty());
-        EXPECT_EQ(EventsOf(run, "level_finished").size(), 1u);
+        EXPECT_TRUE(run.EventsOf("game_over").empty());
+        EXPECT_EQ(run.EventsOf("level_finished").size(), 1u);
     }
 }
 
@@ -94,13 +84,13 @@ TEST(PlayingLoop, TapsInsideTheWindowScoreOnTheRampAndOneJustOutsideEndsTheLevel
         Autoplay run(options);
         run.Run();
         EXPECT_TRUE(run.Summary()["finished"].get<bool>());
-        const auto verdicts = EventsOf(run, "verdict");
+        const auto verdicts = run.EventsOf("verdict");
         EXPECT_EQ(verdicts.size(), 4u);
         for (const json& v : verdicts) {
             EXPECT_EQ(v["kind"], "success");
             EXPECT_NEAR(v["delta"].get<double>(), error / 1000.0, 1e-5);
         }
-        for (const json& s : EventsOf(run, "tap_score")) {
+        for (const json& s : run.EventsOf("tap_score")) {
             EXPECT_EQ(s["points"], points);
         }
     }
@@ -110,11 +100,11 @@ TEST(PlayingLoop, TapsInsideTheWindowScoreOnTheRampAndOneJustOutsideEndsTheLevel
         options.timingErrorMs = error;
         Autoplay run(options);
         run.Run();
-        const auto verdicts = EventsOf(run, "verdict");
+        const auto verdicts = run.EventsOf("verdict");
         ASSERT_EQ(verdicts.size(), 1u);
         // Early, the tap itself fails; late, the target has run out of time by then.
         EXPECT_EQ(verdicts[0]["kind"], error > 0 ? "expired" : "failed");
-        const auto over = EventsOf(run, "game_over");
+        const auto over = run.EventsOf("game_over");
         ASSERT_EQ(over.size(), 1u);
         EXPECT_EQ(over[0]["frame"], verdicts[0]["frame"]);
         EXPECT_EQ(over[0]["beat_time"]["bar"], error > 0 ? 1 : 0);
@@ -128,16 +118,16 @@ TEST(PlayingLoop, AnUntappedTargetExpiresAndEndsTheLevel) {
     options.missAt = 3;
     Autoplay run(options);
     run.Run();
-    const auto verdicts = EventsOf(run, "verdict");
+    const auto verdicts = run.EventsOf("verdict");
     ASSERT_EQ(verdicts.size(), 3u);
     EXPECT_EQ(verdicts[0]["kind"], "success");
     EXPECT_EQ(verdicts[1]["kind"], "success");
     EXPECT_EQ(verdicts[2]["kind"], "expired");
-    ASSERT_EQ(EventsOf(run, "game_over").size(), 1u);
+    ASSERT_EQ(run.EventsOf("game_over").size(), 1u);
     EXPECT_FALSE(run.Summary()["finished"].get<bool>());
     // The effects of a game over, in order.
     std::vector<std::string> sfx;
-    for (const json& e : EventsOf(run, "sfx")) {
+    for (const json& e : run.EventsOf("sfx")) {
         sfx.push_back(e["clip"]);
     }
     EXPECT_EQ(sfx, (std::vector<std::string>{"fail", "explosion"}));
@@ -165,13 +155,7 @@ struct AfterAMiss {
         run.Run();
     }
     std::vector<json> EventsAfterFailure(const std::string& kind) const {
-        std::vector<json> out;
-        for (size_t i = eventsAtFailure; i < run.events().size(); ++i) {
-            if (run.events()[i]["event"] == kind) {
-                out.push_back(run.events()[i]);
-            }
-        }
-        return out;
+        return run.EventsOf(kind, eventsAtFailure);
     }
 
     Autoplay run;
@@ -209,7 +193,7 @@ TEST(PlayingLoop, EveryNoteStartsOnTheSampleItsTargetFallsDueOn) {
     run.Run();
     ASSERT_TRUE(run.Summary()["finished"].get<bool>());
     auto& game = run.game().contexts().game;
-    const std::string name = EventsOf(run, "level_loaded").at(0)["name"];
+    const std::string name = run.EventsOf("level_loaded").at(0)["name"];
     const Level& level = game.loadedLevels().loadedlevelLookup.at(name);
     const float reference = game.beatReferenceTime().value;
     std::set<int64_t> dueSamples;
@@ -218,7 +202,7 @@ TEST(PlayingLoop, EveryNoteStartsOnTheSampleItsTargetFallsDueOn) {
                                            t, reference, game.gameConfig().value->bpm)) *
                                        48000.0));
     }
-    const auto notes = EventsOf(run, "note");
+    const auto notes = run.EventsOf("note");
     EXPECT_EQ(notes.size(), dueSamples.size());  // one note per grid position
     for (const json& n : notes) {
         const int64_t sample = std::llround(n["dsp_time"].get<double>() * 48000.0);
@@ -241,7 +225,7 @@ TEST(PlayingLoop, TheFinishedLevelAndTheHighScoreSurviveANewRun) {
         run.Run();
         score = run.Summary()["score"];
         std::map<std::string, json> saved;
-        for (const json& e : EventsOf(run, "saved")) {
+        for (const json& e : run.EventsOf("saved")) {
             saved[e["key"]] = e["value"];
         }
         EXPECT_EQ(saved["FinishedLevel"], 2);

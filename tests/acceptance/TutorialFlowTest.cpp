@@ -16,16 +16,6 @@ using json = nlohmann::ordered_json;
 using Brindlewood::Tessellon::Lab::Autoplay;
 using Brindlewood::Tessellon::Lab::AutoplayOptions;
 
-std::vector<json> EventsOf(const Autoplay& run, const std::string& kind) {
-    std::vector<json> out;
-    for (const json& e : run.events()) {
-        if (e["event"] == kind) {
-            out.push_back(e);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(TutorialFlow, GoodTapsOnTheCentreTileFinishTheTutorialAndLeadIntoLevelTwo) {
@@ -36,17 +26,17 @@ TEST(TutorialFlow, GoodTapsOnTheCentreTileFinishTheTutorialAndLeadIntoLevelTwo) 
 
     auto& contexts = run.game().contexts();
     const int required = contexts.game.tutorialConfig().value->nTapsRequired;
-    const auto verdicts = EventsOf(run, "verdict");
+    const auto verdicts = run.EventsOf("verdict");
     ASSERT_EQ(static_cast<int>(verdicts.size()), required);
     for (const json& v : verdicts) {
         EXPECT_EQ(v["kind"], "success");
         EXPECT_EQ(v["x"], 1);
         EXPECT_EQ(v["y"], 1);
     }
-    ASSERT_EQ(EventsOf(run, "level_finished").size(), 1u);
-    EXPECT_EQ(EventsOf(run, "level_finished")[0]["level"], 1);
-    EXPECT_TRUE(EventsOf(run, "game_over").empty());
-    EXPECT_TRUE(EventsOf(run, "level_loaded").empty()) << "the tutorial has no level file";
+    ASSERT_EQ(run.EventsOf("level_finished").size(), 1u);
+    EXPECT_EQ(run.EventsOf("level_finished")[0]["level"], 1);
+    EXPECT_TRUE(run.EventsOf("game_over").empty());
+    EXPECT_TRUE(run.EventsOf("level_loaded").empty()) << "the tutorial has no level file";
     EXPECT_EQ(Brindlewood::Engine::KeyValueStore::Shared().GetInt("FinishedLevel"), 1);
 
     // The level-finished menus end tutorial mode; their button asks for the next level.
@@ -55,7 +45,7 @@ TEST(TutorialFlow, GoodTapsOnTheCentreTileFinishTheTutorialAndLeadIntoLevelTwo) 
     EXPECT_FALSE(contexts.game.isTutorial());
     run.ClearEnding();
     contexts.command.CreateEntity()->isLoadNextLevel(true);
-    run.RunUntil([&] { return !EventsOf(run, "level_loaded").empty(); });
-    ASSERT_EQ(EventsOf(run, "level_loaded").size(), 1u);
-    EXPECT_EQ(EventsOf(run, "level_loaded")[0]["level"], 2);
+    run.RunUntil([&] { return !run.EventsOf("level_loaded").empty(); });
+    ASSERT_EQ(run.EventsOf("level_loaded").size(), 1u);
+    EXPECT_EQ(run.EventsOf("level_loaded")[0]["level"], 2);
 }

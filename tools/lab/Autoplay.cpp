@@ -405,6 +405,16 @@ void Autoplay::RunTo(double seconds) {
     _stopAt = -1.0;
 }
 
+std::vector<json> Autoplay::EventsOf(std::string_view kind, size_t first) const {
+    std::vector<json> out;
+    for (size_t i = first; i < _events.size(); ++i) {
+        if (_events[i]["event"] == kind) {
+            out.push_back(_events[i]);
+        }
+    }
+    return out;
+}
+
 json Autoplay::Summary() const {
     GameContext& game = _game->contexts().game;
     return json{{"event", "summary"},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,8 @@ public:
 
     HeadlessGame& game() { return *_game; }
     const std::vector<nlohmann::ordered_json>& events() const { return _events; }
+    // The events of one kind ("verdict", "score", ...), from the `first`-th event on.
+    std::vector<nlohmann::ordered_json> EventsOf(std::string_view kind, size_t first = 0) const;
     nlohmann::ordered_json Summary() const;
     bool levelEnded() const { return _endTime >= 0.0; }
     // Forget the ending seen so far (after a restart or continue request).
