@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/sequence/SlotList.h"
 
 namespace Brindlewood::Engine {
 
@@ -17,14 +18,7 @@ CallHandle RepeatingCalls::Schedule(std::function<void()> call, float delay, flo
     if (!call) {
         return {};
     }
-    uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
+    const uint32_t index = TakeSlot(_slots, _free);
     Slot& slot = _slots[index];
     slot.call = std::move(call);
     slot.owner = owner;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/sequence/SlotList.h"
 
 namespace Brindlewood::Engine {
 
@@ -28,14 +29,7 @@ SequenceHandle SequenceRunner::Start(Sequence sequence, const void* owner,
     if (!sequence.valid()) {
         return {};
     }
-    uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
+    const uint32_t index = TakeSlot(_slots, _free);
     Slot& slot = _slots[index];
     slot.root = sequence.Release();
     slot.leaf = slot.root;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/sequence/SlotList.h"
 
 namespace Brindlewood::Engine {
 
@@ -144,14 +145,7 @@ bool TweenSequence::IsActive() const {
 // ---- Runner ----
 
 uint32_t TweenRunner::NewSlot(Kind kind, const SceneObject* owner, float duration) {
-    uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
-    }
+    const uint32_t index = TakeSlot(_slots, _free);
     Slot& slot = _slots[index];
     uint32_t generation = slot.generation;
     std::vector<Group> groups = std::move(slot.groups);
