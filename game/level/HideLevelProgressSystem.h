@@ -1,31 +1,14 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/ecs/ReactiveSystem.h"
-#include "engine/ecs/Systems.h"
-#include "game/entities/Contexts.h"
+#include "game/core/LevelViewSystems.h"
 
 namespace Brindlewood::Tessellon {
 
 // The level progress bar is hidden at start-up and whenever a level finishes or is lost.
-class HideLevelProgressSystem final : public Engine::ReactiveSystem<GameEntity>,
-                                      public Engine::IInitializeSystem {
+class HideLevelProgressSystem final : public HideViewAtLevelEndSystem {
 public:
-    explicit HideLevelProgressSystem(Contexts& contexts);
-
-    void Initialize() override;
-
-protected:
-    bool Filter(GameEntity* entity) override {
-        return entity->isLevelFinished() || entity->hasGameOver();
-    }
-    void Execute(std::vector<GameEntity*>& entities) override;
-
-private:
-    void Hide();
-
-    GameGroup _progressBar;
+    explicit HideLevelProgressSystem(Contexts& contexts)
+        : HideViewAtLevelEndSystem(contexts, GameMatcher::LevelProgressView()) {}
 };
 
 }  // namespace Brindlewood::Tessellon

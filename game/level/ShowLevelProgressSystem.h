@@ -1,23 +1,14 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/ecs/ReactiveSystem.h"
-#include "game/entities/Contexts.h"
+#include "game/core/LevelViewSystems.h"
 
 namespace Brindlewood::Tessellon {
 
 // A level that has been loaded shows the level progress bar.
-class ShowLevelProgressSystem final : public Engine::ReactiveSystem<SignalEntity> {
+class ShowLevelProgressSystem final : public ShowViewOnLevelLoadedSystem {
 public:
-    explicit ShowLevelProgressSystem(Contexts& contexts);
-
-protected:
-    bool Filter(SignalEntity* entity) override { return entity->isLevelLoaded(); }
-    void Execute(std::vector<SignalEntity*>& entities) override;
-
-private:
-    GameGroup _progressBar;
+    explicit ShowLevelProgressSystem(Contexts& contexts)
+        : ShowViewOnLevelLoadedSystem(contexts, GameMatcher::LevelProgressView()) {}
 };
 
 }  // namespace Brindlewood::Tessellon

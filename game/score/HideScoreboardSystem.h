@@ -1,31 +1,14 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/ecs/ReactiveSystem.h"
-#include "engine/ecs/Systems.h"
-#include "game/entities/Contexts.h"
+#include "game/core/LevelViewSystems.h"
 
 namespace Brindlewood::Tessellon {
 
 // The scoreboard is hidden at start-up and whenever a level finishes or is lost.
-class HideScoreboardSystem final : public Engine::ReactiveSystem<GameEntity>,
-                                   public Engine::IInitializeSystem {
+class HideScoreboardSystem final : public HideViewAtLevelEndSystem {
 public:
-    explicit HideScoreboardSystem(Contexts& contexts);
-
-    void Initialize() override;
-
-protected:
-    bool Filter(GameEntity* entity) override {
-        return entity->isLevelFinished() || entity->hasGameOver();
-    }
-    void Execute(std::vector<GameEntity*>& entities) override;
-
-private:
-    void HideView();
-
-    GameGroup _scoreboards;
+    explicit HideScoreboardSystem(Contexts& contexts)
+        : HideViewAtLevelEndSystem(contexts, GameMatcher::ScoreboardView()) {}
 };
 
 }  // namespace Brindlewood::Tessellon

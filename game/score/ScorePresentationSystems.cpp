@@ -1,47 +1,16 @@
-// The systems that show the score: scoreboard on and off, points and streak labels, the
-// perfect-tap flash, the scoreboard's count.
+// The systems that show the score: points and streak labels, the perfect-tap flash, the
+// scoreboard's count.
 #include <fmt/format.h>
 
 #include "game/scene/Configs.h"
-#include "game/score/HideScoreboardSystem.h"
 #include "game/score/IPointsLabelView.h"
 #include "game/score/PerfectTapEffectView.h"
 #include "game/score/RenderPerfectTapSystem.h"
 #include "game/score/RenderTapScoreSystem.h"
 #include "game/score/ScoreboardView.h"
-#include "game/score/ShowScoreboardSystem.h"
 #include "game/score/UpdateScoreboardViewSystem.h"
 
 namespace Brindlewood::Tessellon {
-
-ShowScoreboardSystem::ShowScoreboardSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()),
-      _scoreboards(contexts.game.GetGroup(GameMatcher::ScoreboardView())) {}
-
-void ShowScoreboardSystem::Execute(std::vector<SignalEntity*>&) {
-    if (GameEntity* scoreboard = _scoreboards.GetSingleEntity()) {
-        scoreboard->ReplaceViewEnabled(true);
-    }
-}
-
-HideScoreboardSystem::HideScoreboardSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game,
-                     GameMatcher::AnyOf({GameMatcher::LevelFinished(), GameMatcher::GameOver()})),
-      _scoreboards(contexts.game.GetGroup(GameMatcher::ScoreboardView())) {}
-
-void HideScoreboardSystem::Initialize() {
-    HideView();
-}
-
-void HideScoreboardSystem::Execute(std::vector<GameEntity*>&) {
-    HideView();
-}
-
-void HideScoreboardSystem::HideView() {
-    if (GameEntity* scoreboard = _scoreboards.GetSingleEntity()) {
-        scoreboard->ReplaceViewEnabled(false);
-    }
-}
 
 namespace {
 

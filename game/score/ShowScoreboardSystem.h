@@ -1,23 +1,14 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/ecs/ReactiveSystem.h"
-#include "game/entities/Contexts.h"
+#include "game/core/LevelViewSystems.h"
 
 namespace Brindlewood::Tessellon {
 
-// A loaded level (also after a restart or a continue) shows the scoreboard.
-class ShowScoreboardSystem final : public Engine::ReactiveSystem<SignalEntity> {
+// A level that has been loaded shows the scoreboard.
+class ShowScoreboardSystem final : public ShowViewOnLevelLoadedSystem {
 public:
-    explicit ShowScoreboardSystem(Contexts& contexts);
-
-protected:
-    bool Filter(SignalEntity* entity) override { return entity->isLevelLoaded(); }
-    void Execute(std::vector<SignalEntity*>& entities) override;
-
-private:
-    GameGroup _scoreboards;
+    explicit ShowScoreboardSystem(Contexts& contexts)
+        : ShowViewOnLevelLoadedSystem(contexts, GameMatcher::ScoreboardView()) {}
 };
 
 }  // namespace Brindlewood::Tessellon
