@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include <fmt/format.h>
@@ -84,6 +85,26 @@ int WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return 0;
+}
+
+// Creates a file that must not exist yet and writes it durably; returns 0 or the OS error.
+int WriteNewFile(const fs::path& path, std::string_view bytes) {
+    FileDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0) {
+        return errno;
+    }
+    int error = WriteAll(fd.get(), bytes);
+    if (error == 0 && ::fsync(fd.get()) != 0) {
+        error = errno;
+    }
+    if (int closeError = fd.Close(); error == 0) {
+        error = closeError;
+    }
+    if (error != 0) {
+        ::unlink(path.c_str());
+    }
+    return error;
 }
 
 // Renames without replacing anything already there.
@@ -162,31 +183,48 @@ void KeyValueStore::Load() {
         MoveAside("the file is empty");
         return;
     }
+    ParsedSavedData parsed;
     try {
-        _values = ParseSavedData(contents);
-    } catch (const SavedDataFormatError& error) {
-        _values.clear();
+        parsed = ParseSavedData(contents);
+    } catch (const std::exception& error) {
         MoveAside(error.what());
+        return;
+    }
+    _values = std::move(parsed.values);
+    if (!parsed.dropped.empty()) {
+        KeepCopyAside(contents, parsed.dropped);
     }
 }
 
-void KeyValueStore::MoveAside(const std::string& reason) {
+// Tries the aside names one after another until `put` succeeds or fails for another reason
+// than the name being taken. Returns the name used and 0, or the last OS error.
+std::pair<fs::path, int> KeyValueStore::PutAside(const std::function<int(const fs::path&)>& put) {
     std::string base = _file.string() + ".unreadable-" + TimeStamp();
     int error = 0;
     for (int attempt = 1; attempt <= 100; ++attempt) {
         fs::path aside =
             attempt == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, attempt));
-        error = RenameNoReplace(_file, aside);
+        error = put(aside);
         if (error == 0) {
-            Log::Error(fmt::format(
-                "Saved data {} could not be read ({}); moved it to {} and started without saved "
-                "data",
-                _file.string(), reason, aside.string()));
-            return;
+            return {aside, 0};
         }
         if (error != EEXIST) {
             break;
         }
+    }
+    return {fs::path(), error};
+}
+
+void KeyValueStore::MoveAside(const std::string& reason) {
+    _values.clear();
+    auto [aside, error] =
+        PutAside([this](const fs::path& to) { return RenameNoReplace(_file, to); });
+    if (error == 0) {
+        Log::Error(fmt::format(
+            "Saved data {} could not be read ({}); moved it to {} and started without saved "
+            "data",
+            _file.string(), reason, aside.string()));
+        return;
     }
     _saveBlockedReason =
         fmt::format("the unreadable file there could not be moved aside ({})", OsError(error));
@@ -194,6 +232,26 @@ void KeyValueStore::MoveAside(const std::string& reason) {
         "Saved data {} could not be read ({}) nor moved aside ({}); started without saved data "
         "and will not save over it",
         _file.string(), reason, OsError(error)));
+}
+
+void KeyValueStore::KeepCopyAside(const std::string& contents,
+                                  const std::vector<DroppedEntry>& dropped) {
+    auto [aside, error] =
+        PutAside([&contents](const fs::path& to) { return WriteNewFile(to, contents); });
+    std::string kept = error == 0 ? fmt::format("the original file is kept as {}", aside.string())
+                                  : fmt::format(
+                                        "the original file could not be copied aside "
+                                        "({}), so it will not be saved over",
+                                        OsError(error));
+    if (error != 0) {
+        _saveBlockedReason = fmt::format(
+            "entries were dropped and the original could not be kept ({})", OsError(error));
+    }
+    for (const DroppedEntry& entry : dropped) {
+        Log::Error(
+            fmt::format("Saved data {}: dropped the entry \"{}\" ({}); kept the other entries; {}",
+                        _file.string(), entry.key, entry.reason, kept));
+    }
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -269,6 +327,44 @@ std::vector<std::string> KeyValueStore::Keys() const {
     return keys;
 }
 
+int KeyValueStore::OpenTemporary(fs::path& temporary) {
+    temporary = _file.string() + ".tmp";
+    if (!_temporaryBlocked) {
+        // Never through a link, and never waiting on a pipe someone left there.
+        int fd = ::open(temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            return fd;
+        }
+        int error = fd >= 0 ? EEXIST : errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (error != ELOOP && error != EISDIR && error != EEXIST && error != ENXIO) {
+            errno = error;
+            return -1;
+        }
+        // Something that is not our temporary file holds the name: leave it alone and save
+        // through a name of our own from now on.
+        _temporaryBlocked = true;
+        Log::Warning(
+            fmt::format("{} is not a file the game wrote ({}); saving through another "
+                        "temporary file next to it",
+                        temporary.string(),
+                        error == ELOOP    ? "it is a link"
+                        : error == EISDIR ? "it is a folder"
+                                          : "it is not a regular file"));
+    }
+    std::string pattern = _file.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    temporary = pattern;
+    if (fd >= 0) {
+        ::fchmod(fd, 0644);
+    }
+    return fd;
+}
+
 bool KeyValueStore::Save() {
     auto fail = [this](const std::string& message) {
         Log::Error(message);
@@ -284,10 +380,9 @@ bool KeyValueStore::Save() {
     }
 
     std::string text = FormatSavedData(_values);
-    fs::path temporary = _file.string() + ".tmp";
+    fs::path temporary;
     {
-        FileDescriptor fd(
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+        FileDescriptor fd(OpenTemporary(temporary));
         if (fd.get() < 0) {
             int error = errno;
             return fail(fmt::format("Could not save {}: creating {} failed: {}", _file.string(),

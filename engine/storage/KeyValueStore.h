@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/IKeyValueStoreObserver.h"
@@ -20,7 +22,9 @@ namespace Brindlewood::Engine {
 //
 // A file that cannot be read is renamed aside (the original name plus ".unreadable-<time>"),
 // logged, and the store starts empty; it is never overwritten. When even that rename fails,
-// saves are refused so the unreadable file is kept.
+// saves are refused so the unreadable file is kept. A readable file with bad entries keeps its
+// good ones: each bad entry is dropped with one log line naming its key, and a copy of the
+// original file is kept under the same kind of name.
 //
 // Keys and string values are arbitrary bytes (UTF-8 text in practice) and round-trip exactly.
 // Reading a key as the other type gives the default. Main thread only.
@@ -66,6 +70,12 @@ public:
 private:
     void Load();
     void MoveAside(const std::string& reason);
+    void KeepCopyAside(const std::string& contents, const std::vector<DroppedEntry>& dropped);
+    std::pair<std::filesystem::path, int> PutAside(
+        const std::function<int(const std::filesystem::path&)>& put);
+    // Opens the file a save writes before renaming it over the saved data; -1 and errno on
+    // failure.
+    int OpenTemporary(std::filesystem::path& temporary);
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
@@ -73,6 +83,8 @@ private:
     std::vector<IKeyValueStoreObserver*> _observers;
     // Set when an unreadable file could not be moved aside: saving would destroy it.
     std::string _saveBlockedReason;
+    // Set once the usual temporary file name turned out to be taken by a folder or a link.
+    bool _temporaryBlocked = false;
 };
 
 }  // namespace Brindlewood::Engine

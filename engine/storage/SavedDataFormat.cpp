@@ -38,9 +38,14 @@ int HexDigit(char c) {
     return -1;
 }
 
+// One entry that cannot be kept; the parser drops it and goes on with the next.
+struct BadEntry {
+    std::string reason;
+};
+
 std::string FromHex(std::string_view hex, std::string_view what) {
     if (hex.size() % 2 != 0) {
-        throw SavedDataFormatError(fmt::format("{} \"{}\" is not hex: odd length", what, hex));
+        throw BadEntry{fmt::format("its {} is not hex: odd length", what)};
     }
     std::string bytes;
     bytes.reserve(hex.size() / 2);
@@ -48,18 +53,16 @@ std::string FromHex(std::string_view hex, std::string_view what) {
         int high = HexDigit(hex[i]);
         int low = HexDigit(hex[i + 1]);
         if (high < 0 || low < 0) {
-            throw SavedDataFormatError(
-                fmt::format("{} \"{}\" is not hex: bad digit at {}", what, hex, i));
+            throw BadEntry{fmt::format("its {} is not hex: bad digit at {}", what, i)};
         }
         bytes.push_back(static_cast<char>(high * 16 + low));
     }
     return bytes;
 }
 
-int32_t ToInt32(const json& value, std::string_view key) {
+int32_t ToInt32(const json& value) {
     if (!value.is_number_integer()) {
-        throw SavedDataFormatError(
-            fmt::format("int \"{}\" holds {} instead of an integer", key, value.type_name()));
+        throw BadEntry{fmt::format("it holds {} instead of an integer", value.type_name())};
     }
     bool fits =
         value.is_number_unsigned()
@@ -67,10 +70,16 @@ int32_t ToInt32(const json& value, std::string_view key) {
             : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                   value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
     if (!fits) {
-        throw SavedDataFormatError(
-            fmt::format("int \"{}\" holds {}, outside the 32-bit range", key, value.dump()));
+        throw BadEntry{fmt::format("it holds {}, outside the 32-bit range", value.dump())};
     }
     return static_cast<int32_t>(value.get<int64_t>());
+}
+
+std::string ToString(const json& value) {
+    if (!value.is_string()) {
+        throw BadEntry{fmt::format("it holds {} instead of a string", value.type_name())};
+    }
+    return value.get<std::string>();
 }
 
 const json& Section(const json& root, const char* name) {
@@ -85,9 +94,18 @@ const json& Section(const json& root, const char* name) {
     return *it;
 }
 
-void Insert(SavedValues& values, std::string key, SavedValue value, std::string_view shownKey) {
-    if (!values.emplace(std::move(key), std::move(value)).second) {
-        throw SavedDataFormatError(fmt::format("key \"{}\" is saved twice", shownKey));
+// Reads every entry of one section; `read` gives the key and value or throws BadEntry.
+template <typename Read>
+void ReadSection(const json& root, const char* name, ParsedSavedData& parsed, Read read) {
+    for (const auto& [shownKey, value] : Section(root, name).items()) {
+        try {
+            auto [key, saved] = read(shownKey, value);
+            if (!parsed.values.emplace(std::move(key), std::move(saved)).second) {
+                throw BadEntry{"the key is saved twice; the first one is kept"};
+            }
+        } catch (const BadEntry& bad) {
+            parsed.dropped.push_back({shownKey, fmt::format("in \"{}\": {}", name, bad.reason)});
+        }
     }
 }
 
@@ -165,15 +183,18 @@ std::string FormatSavedData(const SavedValues& values) {
     return root.dump(2) + "\n";
 }
 
-SavedValues ParseSavedData(std::string_view text) {
+namespace {
+
+ParsedSavedData ParseOrThrow(std::string_view text) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        // The library's text names the byte offset and the token it did not expect.
+    } catch (const json::exception& error) {
+        // Syntax, and numbers too large for the reader ("1e400"): the library's text names the
+        // byte offset and what it did not expect.
         std::string what = error.what();
-        auto at = what.find("parse error");
-        throw SavedDataFormatError(at == std::string::npos ? what : what.substr(at));
+        auto at = what.find("] ");
+        throw SavedDataFormatError(at == std::string::npos ? what : what.substr(at + 2));
     }
     if (!root.is_object()) {
         throw SavedDataFormatError(
@@ -193,26 +214,35 @@ SavedValues ParseSavedData(std::string_view text) {
                                                version->dump(), kVersion));
     }
 
-    SavedValues values;
-    for (const auto& [key, value] : Section(root, "ints").items()) {
-        Insert(values, key, ToInt32(value, key), key);
-    }
-    for (const auto& [key, value] : Section(root, "strings").items()) {
-        if (!value.is_string()) {
-            throw SavedDataFormatError(
-                fmt::format("string \"{}\" holds {} instead of a string", key, value.type_name()));
-        }
-        Insert(values, key, value.get<std::string>(), key);
-    }
-    for (const auto& [hexKey, value] : Section(root, "hex").items()) {
+    ParsedSavedData parsed;
+    ReadSection(root, "ints", parsed, [](const std::string& key, const json& value) {
+        return std::pair<std::string, SavedValue>(key, ToInt32(value));
+    });
+    ReadSection(root, "strings", parsed, [](const std::string& key, const json& value) {
+        return std::pair<std::string, SavedValue>(key, ToString(value));
+    });
+    ReadSection(root, "hex", parsed, [](const std::string& hexKey, const json& value) {
         std::string key = FromHex(hexKey, "key");
         if (value.is_string()) {
-            Insert(values, std::move(key), FromHex(value.get<std::string>(), "value"), hexKey);
-        } else {
-            Insert(values, std::move(key), ToInt32(value, hexKey), hexKey);
+            return std::pair<std::string, SavedValue>(std::move(key),
+                                                      FromHex(value.get<std::string>(), "value"));
         }
+        return std::pair<std::string, SavedValue>(std::move(key), ToInt32(value));
+    });
+    return parsed;
+}
+
+}  // namespace
+
+ParsedSavedData ParseSavedData(std::string_view text) {
+    try {
+        return ParseOrThrow(text);
+    } catch (const SavedDataFormatError&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Whatever the reader throws is still this file's format problem.
+        throw SavedDataFormatError(error.what());
     }
-    return values;
 }
 
 }  // namespace Brindlewood::Engine

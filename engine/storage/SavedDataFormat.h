@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Brindlewood::Engine {
 
@@ -26,9 +27,22 @@ public:
 // Entries whose key or string value is not valid UTF-8 go to "hex", keyed by the hex of the key,
 // holding an int or the hex of the string, so any bytes round-trip exactly.
 std::string FormatSavedData(const SavedValues& values);
-// Throws SavedDataFormatError naming what is wrong (syntax, wrong types, out-of-range ints,
-// a key given twice, an unknown format or a newer version).
-SavedValues ParseSavedData(std::string_view text);
+// One saved entry that could not be kept: its key as shown in the file and what is wrong.
+struct DroppedEntry {
+    std::string key;
+    std::string reason;
+};
+
+struct ParsedSavedData {
+    SavedValues values;
+    std::vector<DroppedEntry> dropped;
+};
+
+// Reads a saved-data file. A file that is not ours as a whole (syntax, a number the reader
+// cannot hold, a missing section, an unknown format or a newer version) throws
+// SavedDataFormatError naming what is wrong. A bad entry alone (a wrong type, an int outside
+// 32 bits, a key that is not hex, a key given twice) is dropped and listed; the others are kept.
+ParsedSavedData ParseSavedData(std::string_view text);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF).

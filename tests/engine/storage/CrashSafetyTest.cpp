@@ -101,8 +101,10 @@ TEST(KeyValueStoreCrashSafety, KilledMidSaveLeavesACompleteVersion) {
             << "the saving child failed with exit code " << WEXITSTATUS(status);
 
         killsWithTemporaryFile += fs::exists(file.string() + ".tmp") ? 1 : 0;
-        SavedValues values;
-        ASSERT_NO_THROW(values = ParseSavedData(ReadBytes(file))) << "after kill " << kill;
+        ParsedSavedData parsed;
+        ASSERT_NO_THROW(parsed = ParseSavedData(ReadBytes(file))) << "after kill " << kill;
+        ASSERT_TRUE(parsed.dropped.empty()) << "after kill " << kill;
+        const SavedValues& values = parsed.values;
         ASSERT_TRUE(values.contains("version"));
         int version = std::get<int32_t>(values.at("version"));
         ASSERT_EQ(values, Version(version)) << "after kill " << kill;
