@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "game/level/LevelNumbers.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -37,7 +38,7 @@ void LevelProgressView::SetCurrentLevel(int levelNumber) {
     }
     _currentLevel = levelNumber;
     _currentLevelLabel->SetText(std::to_string(levelNumber));
-    _nextLevelLabel->SetText(std::to_string(levelNumber + 1));
+    _nextLevelLabel->SetText(std::to_string(LevelNumbers::Next(levelNumber)));
 }
 
 void LevelProgressView::SetProgress(float progress) {

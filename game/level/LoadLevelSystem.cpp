@@ -1,6 +1,6 @@
 #include "game/level/LoadLevelSystem.h"
 
-#include <algorithm>
+#include "game/level/LevelNumbers.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -16,9 +16,8 @@ void LoadLevelSystem::Execute(std::vector<SignalEntity*>&) {
     }
     const auto& loaded = game.loadedLevels();
     const auto& names = loaded.allLevelNames;
-    int32_t count = static_cast<int32_t>(names.size());
-    int32_t index = std::clamp(game.currentLevel().number - 2, 0, std::max(count - 1, 0));
-    const Level& level = loaded.loadedlevelLookup.at(names.at(static_cast<size_t>(index)));
+    const size_t index = LevelNumbers::ManifestIndex(game.currentLevel().number, names.size());
+    const Level& level = loaded.loadedlevelLookup.at(names.at(index));
     game.currentLevelEntity()->ReplaceLevel(level);
     _contexts.signal.CreateEntity()->isLevelLoaded(true);
     if (game.hasGameOver()) {

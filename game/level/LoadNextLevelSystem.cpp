@@ -1,6 +1,7 @@
 #include "game/level/LoadNextLevelSystem.h"
 
 #include "game/core/ViewSwitch.h"
+#include "game/level/LevelNumbers.h"
 #include "game/scene/Configs.h"
 
 namespace Brindlewood::Tessellon {
@@ -13,7 +14,8 @@ LoadNextLevelSystem::LoadNextLevelSystem(Contexts& contexts)
 
 void LoadNextLevelSystem::Execute(std::vector<CommandEntity*>& entities) {
     GameContext& game = _contexts.game;
-    game.ReplaceCurrentLevel(game.hasCurrentLevel() ? game.currentLevel().number + 1 : 1);
+    game.ReplaceCurrentLevel(game.hasCurrentLevel() ? LevelNumbers::Next(game.currentLevel().number)
+                                                    : 1);
     _contexts.command.CreateEntity()->isResetScore(true);
     _contexts.command.CreateEntity()->AddResetBeatTime(
         BeatTime(1 - game.gameConfig().value->countInBars, 1, 1));

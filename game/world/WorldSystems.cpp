@@ -1,5 +1,8 @@
 #include "game/world/WorldSystems.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -33,25 +36,72 @@ void InitWorldSystem::Initialize() {
 
 void InitUnlockedWorldsSystem::Initialize() {
     _game.ReplaceUnlockedWorlds(ReadSavedWorldNames());
+    // The current world must be one the player owns and the game knows; the repaired name is
+    // what the first frame saves.
+    if (!_game.hasCurrentWorld()) {
+        return;
+    }
+    const std::string current = _game.currentWorld().name;
+    const std::set<std::string>& owned = _game.unlockedWorlds().worldNames;
+    const auto& worlds = Worlds(_game);
+    const bool configured = std::any_of(worlds.begin(), worlds.end(),
+                                        [&](const WorldConfig& w) { return w.name == current; });
+    if (configured && owned.contains(current)) {
+        return;
+    }
+    const auto fallback = std::find_if(
+        worlds.begin(), worlds.end(), [&](const WorldConfig& w) { return owned.contains(w.name); });
+    Engine::Log::Error(fmt::format(
+        "Saved value \"{}\" names \"{}\", {}; the current world is "
+        "now \"{}\"",
+        WorldsConstants::CurrentWorld, current,
+        configured ? "a world the player does not own" : "a world the game does not have",
+        fallback->name));
+    _game.ReplaceCurrentWorld(fallback->name);
 }
 
 std::set<std::string> InitUnlockedWorldsSystem::ReadSavedWorldNames() const {
     const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
-    std::set<std::string> fallback{Worlds(_game).at(0).name};
+    const std::string& first = Worlds(_game).at(0).name;
     if (!store.HasKey(WorldsConstants::UnlockedWorlds)) {
-        return fallback;
+        return {first};
     }
     const std::string saved = store.GetString(WorldsConstants::UnlockedWorlds);
-    // A damaged save must not lose the player the game: the first world is always owned.
+    // A damaged save must not lose the player the game: the first world is always owned, and
+    // names this version does not know are kept (a newer one may have written them).
+    std::set<std::string> names;
+    int notNames = 0;
     try {
         const nlohmann::json json = nlohmann::json::parse(saved);
-        const auto names = json.at("worldNames").get<std::vector<std::string>>();
-        return {names.begin(), names.end()};
-    } catch (const nlohmann::json::exception& error) {
+        const nlohmann::json& list = json.at("worldNames");
+        if (!list.is_array()) {
+            throw std::invalid_argument("\"worldNames\" is not a list");
+        }
+        for (const nlohmann::json& name : list) {
+            if (name.is_string()) {
+                names.insert(name.get<std::string>());
+            } else {
+                ++notNames;
+            }
+        }
+    } catch (const std::exception& error) {
         Engine::Log::Error(fmt::format("Saved value \"{}\" is not a list of world names ({}): {}",
                                        WorldsConstants::UnlockedWorlds, error.what(), saved));
-        return fallback;
+        return {first};
     }
+    const bool firstMissing = names.insert(first).second;
+    if (notNames > 0 || firstMissing) {
+        std::string what = notNames > 0
+                               ? fmt::format("dropped {} entries that are not names", notNames)
+                               : std::string();
+        if (firstMissing) {
+            what += fmt::format("{}added the first world \"{}\", which is always owned",
+                                what.empty() ? "" : "; ", first);
+        }
+        Engine::Log::Error(
+            fmt::format("Saved value \"{}\" {}: {}", WorldsConstants::UnlockedWorlds, saved, what));
+    }
+    return names;
 }
 
 UnlockNewWorldSystem::UnlockNewWorldSystem(Contexts& contexts)

@@ -24,7 +24,9 @@ private:
 };
 
 // Restores the owned worlds, or starts with the first configured one. A saved value that is
-// not the expected JSON is logged and replaced by that default.
+// not the expected JSON is logged and replaced by that default; the first world is always
+// owned, and names the game does not know are kept. A current world that is not owned or not
+// configured falls back to the first owned configured one, with one log line.
 class InitUnlockedWorldsSystem final : public Engine::IInitializeSystem {
 public:
     explicit InitUnlockedWorldsSystem(Contexts& contexts) : _game(contexts.game) {}

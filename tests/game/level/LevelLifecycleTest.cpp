@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../support/Fixture.h"
 #include "game/level/CheckLevelFinishedSystem.h"
 #include "game/level/GameOverSystem.h"
@@ -167,4 +169,31 @@ TEST_F(Lifecycle, ContinueRebuildsFromTheFailedBarAndRestartFromTheFirst) {
     EXPECT_EQ(Count(CommandMatcher::ResetScore()), 1);
     EXPECT_EQ(Count(CommandMatcher::RestartLevel()), 0);
     EXPECT_FALSE(gameOverMenu->viewEnabled().isEnabled);
+}
+
+TEST_F(Lifecycle, SavedLevelNumbersAtTheEndsOfTheRangeNeverOverflow) {
+    struct Case {
+        int32_t saved;      // the finished level restored from the save
+        int32_t next;       // the number the start button asks for
+        const char* plays;  // the manifest entry it plays
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {kMax, kMax, "level3"},
+        {kMax - 1, kMax, "level3"},
+        {kMin, kMin + 1, "level0"},
+        {-1, 0, "level0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        game.ReplaceCurrentLevel(c.saved);
+        Request(&CommandEntity::isLoadNextLevel);
+        Tick(loadNext);
+        EXPECT_EQ(game.currentLevel().number, c.next);
+        BeatReset();
+        Tick(load);
+        ASSERT_TRUE(game.currentLevelEntity()->hasLevel());
+        EXPECT_EQ(game.currentLevelEntity()->level().value.Name(), c.plays);
+    }
 }

@@ -77,15 +77,72 @@ TEST_F(Worlds, AFirstRunOwnsTheFirstWorldAndSavesBothKeysOnTheFirstFrame) {
         << "flushed to disk";
 }
 
-TEST_F(Worlds, SavedWorldsComeBackAsStoredDuplicatesCollapsing) {
-    store().SetString(WorldsConstants::CurrentWorld, "Gone");
+TEST_F(Worlds, SavedWorldsComeBackAsStoredDuplicatesCollapsingUnknownNamesKept) {
+    store().SetString(WorldsConstants::CurrentWorld, "C");
     store().SetString(WorldsConstants::UnlockedWorlds, R"({"worldNames":["C","A","C","Gone"]})");
+    LogCapture log;
     Init();
-    EXPECT_EQ(game.currentWorld().name, "Gone") << "taken as stored";
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(game.currentWorld().name, "C");
     EXPECT_EQ(game.unlockedWorlds().worldNames, (std::set<std::string>{"A", "C", "Gone"}));
     Tick(saveUnlocked);
     EXPECT_EQ(store().GetString(WorldsConstants::UnlockedWorlds),
               R"({"worldNames":["A","C","Gone"]})");
+}
+
+TEST_F(Worlds, ASavedListWithoutTheFirstWorldOwnsItAgainAndKeepsTheRest) {
+    struct Case {
+        const char* saved;
+        std::set<std::string> owned;
+        const char* said;
+    };
+    const Case cases[] = {
+        {R"({"worldNames":[]})", {"A"}, "added the first world \"A\""},
+        {R"({"worldNames":["C","Newer"]})", {"A", "C", "Newer"}, "added the first world \"A\""},
+        {R"({"worldNames":["A",7,null,"B"]})", {"A", "B"}, "dropped 2 entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        store().SetString(WorldsConstants::UnlockedWorlds, c.saved);
+        store().SetString(WorldsConstants::CurrentWorld, "A");
+        LogCapture log;
+        Init();
+        EXPECT_EQ(game.unlockedWorlds().worldNames, c.owned);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find(c.said), std::string::npos) << log.errors[0];
+        Tick(saveUnlocked);
+        EXPECT_NE(store().GetString(WorldsConstants::UnlockedWorlds).find(R"("A")"),
+                  std::string::npos)
+            << "the repaired list is what is saved";
+    }
+}
+
+TEST_F(Worlds, ACurrentWorldNotOwnedOrNotConfiguredFallsBackToAnOwnedOneThatIsSaved) {
+    struct Case {
+        const char* current;
+        const char* owned;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"B", R"({"worldNames":["A","C"]})", "does not own"},
+        {"Gone", R"({"worldNames":["A","Gone"]})", "does not have"},
+        {"", R"({"worldNames":["A"]})", "does not have"},
+        {"B", R"({"worldNames":[]})", "does not own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        store().SetString(WorldsConstants::CurrentWorld, c.current);
+        store().SetString(WorldsConstants::UnlockedWorlds, c.owned);
+        LogCapture log;
+        Init();
+        EXPECT_EQ(game.currentWorld().name, "A");
+        ASSERT_FALSE(log.errors.empty());
+        const std::string& line = log.errors.back();
+        EXPECT_NE(line.find("CurrentWorld"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        Tick(saveCurrent);
+        EXPECT_EQ(store().GetString(WorldsConstants::CurrentWorld), "A");
+    }
 }
 
 TEST_F(Worlds, ADamagedSavedListFallsBackToTheFirstWorldWithAnErrorLine) {

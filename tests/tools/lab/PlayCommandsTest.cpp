@@ -65,6 +65,49 @@ TEST(AutoplayCommand, ALevelThatDoesNotLoadEndsTheRunWithOneLineAndStatus1) {
     fs::remove_all(root);
 }
 
+TEST(AutoplayCommand, DamagedSavedDataNeverStopsARun) {
+    struct Case {
+        const char* name;
+        const char* saved;
+        const char* said;          // in the lab's error output
+        const char* currentWorld;  // saved on the first frame
+    };
+    const Case cases[] = {
+        {"NumberTooLarge",
+         R"({"format": "Tessellon saved data", "version": 1, "ints": {"HighScore": 1e400},
+             "strings": {}, "hex": {}})",
+         "number overflow", "starfield"},
+        {"OneBadEntry",
+         R"({"format": "Tessellon saved data", "version": 1,
+             "ints": {"HighScore": "many", "FinishedLevel": 4},
+             "strings": {"CurrentWorld": "embers", "UnlockedWorlds": "{\"worldNames\":[\"starfield\",\"embers\"]}"},
+             "hex": {}})",
+         "dropped the entry \"HighScore\"", "embers"},
+        {"CurrentWorldNotOwned",
+         R"({"format": "Tessellon saved data", "version": 1, "ints": {},
+             "strings": {"CurrentWorld": "embers", "UnlockedWorlds": "{\"worldNames\":[]}"},
+             "hex": {}})",
+         "does not own", "starfield"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::temp_directory_path() /
+                             ("tessellon-lab-saves-" + std::to_string(::getpid()) + c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "SavedData.json") << c.saved;
+        const auto run = Lab("autoplay --level 2 --save-dir \"" + dir.string() + "\"");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        std::ifstream file(dir / "SavedData.json");
+        const auto saved = nlohmann::json::parse(file);
+        EXPECT_EQ(saved["strings"]["CurrentWorld"], c.currentWorld);
+        EXPECT_NE(saved["strings"]["UnlockedWorlds"].get<std::string>().find("starfield"),
+                  std::string::npos);
+        fs::remove_all(dir);
+    }
+}
+
 TEST(LabCommands, BadCommandLinesAreRefusedWithStatus2) {
     for (const char* args :
          {"autoplay", "autoplay --level 0", "autoplay --level 3 --fps x",
