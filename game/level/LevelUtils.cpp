@@ -75,6 +75,50 @@ int32_t ParseInt(std::string_view field, const char* what, int fieldNumber) {
     return static_cast<int32_t>(value);
 }
 
+constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+
+bool Fits(int64_t v) {
+    return v >= kLowest && v <= kHighest;
+}
+
+std::string OutOfRange(int fieldNumber, const char* what, int32_t value, const std::string& effect,
+                       int64_t sixteenths) {
+    return "field " + std::to_string(fieldNumber) + " (" + what + ") " + std::to_string(value) +
+           " " + effect + " " + std::to_string(sixteenths) +
+           ", outside the game's range of sixteenths (" + std::to_string(kLowest) + " to " +
+           std::to_string(kHighest) + ")";
+}
+
+// The game counts positions in sixteenths as 32-bit integers, one-based: (1, 1, 1) is 1. A
+// target whose position, or any step of adding it up, leaves that range cannot be played.
+void CheckTargetPosition(int32_t bar, int32_t count, int32_t sixteenth) {
+    const int64_t bars = 16 * (static_cast<int64_t>(bar) - 1);
+    if (!Fits(bars)) {
+        throw LevelParseError(
+            0, OutOfRange(1, "bar", bar, "puts the bar's start at sixteenth", bars + 1));
+    }
+    const int64_t counts = 4 * (static_cast<int64_t>(count) - 1);
+    if (!Fits(counts) || !Fits(bars + counts) || !Fits(bars + counts + 1)) {
+        throw LevelParseError(
+            0, OutOfRange(2, "count", count, "puts the count at sixteenth", bars + counts + 1));
+    }
+    const int64_t total = bars + counts + sixteenth;
+    if (!Fits(total)) {
+        throw LevelParseError(
+            0, OutOfRange(3, "sixteenth", sixteenth, "puts the target at sixteenth", total));
+    }
+}
+
+// The level finishes at the first sixteenth of bar nBars + 1, which must be a position too.
+void CheckLevelLength(int32_t nBars) {
+    const int64_t end = 16 * static_cast<int64_t>(nBars) + 1;
+    if (!Fits(end)) {
+        throw LevelParseError(
+            1, OutOfRange(1, "nBars", nBars, "puts the level's end at sixteenth", end));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string_view> LevelUtils::SplitLines(std::string_view text) {
@@ -121,6 +165,7 @@ Target LevelUtils::ReadTargetLine(std::string_view line) {
     int32_t sixteenth = ParseInt(fields[2], "sixteenth", 3);
     int32_t x = ParseInt(fields[3], "x", 4);
     int32_t y = ParseInt(fields[4], "y", 5);
+    CheckTargetPosition(bar, count, sixteenth);
     BeatTime time(bar, count, sixteenth);
     if (fields.size() == 5) {
         return Target(time, x, y);
@@ -143,6 +188,7 @@ Level LevelUtils::CreateLevel(const std::string& name, std::string_view levelCon
     } catch (const LevelParseError& e) {
         throw LevelParseError(1, e.what());
     }
+    CheckLevelLength(nBars);
     std::vector<Target> targets;
     targets.reserve(lines.size() - 1);
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -164,8 +210,9 @@ float LevelUtils::GetCurrentProgress(GameContext& context, const BeatTime& beatT
     if (current == nullptr || !current->hasLevel()) {
         return 0.0f;
     }
-    int32_t numerator = 4 * (beatTime.Bar() - 1) + beatTime.Count();
-    int32_t denominator = 4 * current->level().value.NBars();
+    // In 64 bits: the running position and a level's length may be anything 32 bits hold.
+    const int64_t numerator = 4 * (static_cast<int64_t>(beatTime.Bar()) - 1) + beatTime.Count();
+    const int64_t denominator = 4 * static_cast<int64_t>(current->level().value.NBars());
     return static_cast<float>(numerator) / static_cast<float>(denominator);
 }
 

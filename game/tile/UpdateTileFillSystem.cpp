@@ -21,7 +21,11 @@ void UpdateTileFillSystem::Execute() {
     const int32_t now = BeatUtils::GetTotalSixteenths(_game.beatTime().value);
     // Replacing TileFill and adding TileFillColor leave this group's membership unchanged.
     for (GameEntity* tile : _tiles) {
-        int32_t away = BeatUtils::GetTotalSixteenths(tile->target().value.Time()) - now;
+        // Any two positions may be 2^32 sixteenths apart; beyond a bar either way the fill is
+        // the same, so the distance is clamped there.
+        const int64_t apart =
+            static_cast<int64_t>(BeatUtils::GetTotalSixteenths(tile->target().value.Time())) - now;
+        const auto away = static_cast<int32_t>(std::clamp<int64_t>(apart, -16, 16));
         int32_t index = FillIndex(away);
         if (index != tile->tileFill().index) {
             tile->ReplaceTileFill(index);

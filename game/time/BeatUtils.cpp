@@ -6,8 +6,9 @@ namespace Brindlewood::Tessellon {
 
 namespace {
 
-// Bar and count terms first, then the sixteenth term, all in single precision.
-float Offset(int32_t bars, int32_t counts, int32_t sixteenths, int32_t bpm) {
+// Bar and count terms first, then the sixteenth term, all in single precision. The differences
+// come in 64 bits: two 32-bit positions can lie further apart than 32 bits can count.
+float Offset(int64_t bars, int64_t counts, int64_t sixteenths, int32_t bpm) {
     float a = 60.0f / static_cast<float>(bpm);
     float barsAndCounts = 4.0f * a * static_cast<float>(bars) + a * static_cast<float>(counts);
     return barsAndCounts + (a / 4.0f) * static_cast<float>(sixteenths);
@@ -24,13 +25,15 @@ float BeatUtils::GetTargetTime(const Target& target, float beatReferenceTime, in
 }
 
 float BeatUtils::GetRealTime(const BeatTime& beatTime, float beatReferenceTime, int32_t bpm) {
-    return beatReferenceTime +
-           Offset(beatTime.Bar() - 1, beatTime.Count() - 1, beatTime.Sixteenth() - 1, bpm);
+    return beatReferenceTime + Offset(static_cast<int64_t>(beatTime.Bar()) - 1,
+                                      static_cast<int64_t>(beatTime.Count()) - 1,
+                                      static_cast<int64_t>(beatTime.Sixteenth()) - 1, bpm);
 }
 
 float BeatUtils::GetDeltaTime(const BeatTime& from, const BeatTime& to, int32_t bpm) {
-    return Offset(to.Bar() - from.Bar(), to.Count() - from.Count(),
-                  to.Sixteenth() - from.Sixteenth(), bpm);
+    return Offset(static_cast<int64_t>(to.Bar()) - from.Bar(),
+                  static_cast<int64_t>(to.Count()) - from.Count(),
+                  static_cast<int64_t>(to.Sixteenth()) - from.Sixteenth(), bpm);
 }
 
 int32_t BeatUtils::GetTotalSixteenths(const BeatTime& beatTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../support/Fixture.h"
 #include "game/level/LevelUtils.h"
 
@@ -44,6 +46,19 @@ TEST(LevelUtils, BadLinesNameTheLineAndTheField) {
         {"2,3,3\n1,1,1,0,9999999999", 2, "field 5 (y) \"9999999999\" is out of the 32-bit range"},
         {"2,3,3\n1,,1,0,0", 2, "field 2 (count) \"\" is not a whole number"},
         {"2,3,3\r1,1,1,0,0", 1, "field 3 (nY) \"3\\r1\" is not a whole number"},
+        // Positions and lengths beyond the game's 32-bit count of sixteenths.
+        {"600000000,3,3\n1,1,1,0,0", 1,
+         "field 1 (nBars) 600000000 puts the level's end at sixteenth 9600000001, outside the "
+         "game's range of sixteenths (-2147483648 to 2147483647)"},
+        {"-2147483648,3,3\n1,1,1,0,0", 1, "field 1 (nBars) -2147483648"},
+        {"134217728,3,3\n1,1,1,0,0", 1, "field 1 (nBars) 134217728"},
+        {"2,3,3\n134217729,1,1,0,0", 2, "field 1 (bar) 134217729 puts the bar's start"},
+        {"2,3,3\n-134217728,1,1,0,0", 2, "field 1 (bar) -134217728"},
+        {"2,3,3\n1,-2147483648,1,0,0", 2, "field 2 (count) -2147483648 puts the count"},
+        {"2,3,3\n1,2147483647,1,0,0", 2, "field 2 (count) 2147483647"},
+        {"2,3,3\n134217728,5,1,0,0", 2, "field 2 (count) 5"},
+        {"2,3,3\n1,2,2147483647,0,0", 2, "field 3 (sixteenth) 2147483647 puts the target"},
+        {"2,3,3\n1,1,1,0,0\n-134217727,1,-2147483648,0,0", 3, "field 3 (sixteenth)"},
     };
     for (const auto& c : cases) {
         try {
@@ -90,4 +105,26 @@ TEST(LevelUtils, ProgressCountsCountsNotSixteenthsAndIsNotClamped) {
     EXPECT_FLOAT_EQ(LevelUtils::GetCurrentProgress(f.game, {8, 4, 1}), 1.0f);
     EXPECT_FLOAT_EQ(LevelUtils::GetCurrentProgress(f.game, {8, 4, 4}), 1.0f);
     EXPECT_FLOAT_EQ(LevelUtils::GetCurrentProgress(f.game, {0, 1, 1}), -3.0f / 32.0f);
+}
+
+TEST(LevelUtils, TheLargestPositionsTheGameCanCountStillLoad) {
+    const char* texts[] = {
+        "134217727,3,3\n134217727,4,4,0,0",  // ends at sixteenth 2147483633
+        "-134217728,3,3\n-134217727,1,1,0,0",
+        "2,3,3\n1,1,2147483647,0,0",  // the very last sixteenth
+        "2,3,3\n1,-536870911,0,0,0",  // the very first sixteenth
+        "2,3,3\n-134217727,1,0,0,0",
+    };
+    for (const char* text : texts) {
+        EXPECT_NO_THROW(LevelUtils::CreateLevel("edge", text)) << text;
+    }
+}
+
+TEST(LevelUtils, ProgressOfTheLongestLevelsIsComputedWithoutOverflow) {
+    GameFixture f;
+    f.game.SetCurrentLevel(2);
+    f.game.currentLevelEntity()->AddLevel(Level("l", 134217727, 3, 3, {}));
+    EXPECT_FLOAT_EQ(LevelUtils::GetCurrentProgress(f.game, {134217727, 4, 4}), 1.0f);
+    EXPECT_LT(LevelUtils::GetCurrentProgress(f.game, {std::numeric_limits<int32_t>::min(), 1, 1}),
+              -15.0f);
 }

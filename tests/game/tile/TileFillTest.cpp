@@ -127,3 +127,22 @@ TEST(Explosion, TilesBurstInCreationOrderOneIntervalApartInTheFirstThreeColours)
         EXPECT_FALSE(tiles[i]->hasWaitForExplode());
     }
 }
+
+TEST_F(Fill, TargetsAtTheFarEndsOfTheGridFillAsFarOrPastTargetsDo) {
+    struct Case {
+        BeatTime target;
+        BeatTime now;
+        int32_t fill;
+    };
+    const Case cases[] = {
+        {{1, 1, 2147483647}, {-1, 1, 1}, 0},         // the last sixteenth, from the count-in
+        {{1, -536870911, 0}, {134217727, 4, 4}, 5},  // the first one, from far ahead
+        {{134217727, 4, 4}, {-134217727, 1, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        Place(c.target, Engine::Color(1, 0, 0, 1));
+        Beat(c.now);
+        EXPECT_EQ(tile->tileFill().index, c.fill)
+            << c.target.ToString() << " at " << c.now.ToString();
+    }
+}

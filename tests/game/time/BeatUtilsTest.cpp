@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
 
 #include <limits>
 #include <stdexcept>
@@ -49,4 +51,15 @@ TEST(BeatUtils, TimesAtOneHundredTwentyBeatsPerMinute) {
     EXPECT_FLOAT_EQ(BeatUtils::GetTargetTime(Target({2, 1, 1}, 0, 0), 1.0f, 120), 3.0f);
     EXPECT_EQ(BeatTime(3, 2, 4).ToString(), "BeatTime [3 / 2 / 4]");
     EXPECT_EQ(Target({3, 2, 4}, 1, 0).ToString(), "Target [3 / 2 / 4] x=1, y=0");
+}
+
+TEST(BeatUtils, TimesBetweenTheFarEndsOfTheGridAreFiniteAndSigned) {
+    const BeatTime first(1, -536870911, 0);  // sixteenth -2147483648
+    const BeatTime last(1, 1, 2147483647);
+    const float span = BeatUtils::GetDeltaTime(first, last, 120);
+    EXPECT_TRUE(std::isfinite(span));
+    EXPECT_NEAR(span, 4294967295.0 * 0.125, 4294967295.0 * 0.125 * 1e-6);
+    EXPECT_FLOAT_EQ(BeatUtils::GetDeltaTime(last, first, 120), -span);
+    EXPECT_NEAR(BeatUtils::GetRealTime(BeatTime(INT32_MIN, INT32_MIN, INT32_MIN), 0.0f, 120),
+                -(2147483649.0 * 2.0 + 2147483649.0 * 0.5 + 2147483649.0 * 0.125), 1e4);
 }

@@ -82,6 +82,23 @@ TEST(CheckLevels, ReportsEveryBrokenLevelWithItsFileAndLine) {
     EXPECT_EQ(out.find("ok:"), std::string::npos);
 }
 
+TEST(CheckLevels, PositionsBeyondTheGamesSixteenthsAreReportedWithTheirField) {
+    LevelFolder folder;
+    folder.Write("level_manifest", "long\nfar\nfine");
+    folder.Write("LevelFiles/long", "600000000,3,3\n1,1,1,0,0");
+    folder.Write("LevelFiles/far", "2,3,3\n1,1,1,0,0\n1,-2147483648,1,0,0");
+    folder.Write("LevelFiles/fine", "2,3,3\n1,1,2147483647,0,0");
+    auto [status, out] = folder.Check();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out,
+              "LevelFiles/long:1: field 1 (nBars) 600000000 puts the level's end at sixteenth "
+              "9600000001, outside the game's range of sixteenths (-2147483648 to 2147483647)\n"
+              "LevelFiles/far:3: field 2 (count) -2147483648 puts the count at sixteenth "
+              "-8589934595, outside the game's range of sixteenths (-2147483648 to "
+              "2147483647)\n"
+              "LevelFiles/fine:2: warning: sixteenth 2147483647 is outside 1-4\n");
+}
+
 TEST(CheckLevels, AManifestThatNamesNoLevelFails) {
     LevelFolder folder;
     folder.Write("level_manifest", "# nothing yet");
