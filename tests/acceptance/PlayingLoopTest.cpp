@@ -133,6 +133,32 @@ TEST(PlayingLoop, AnUntappedTargetExpiresAndEndsTheLevel) {
     EXPECT_EQ(sfx, (std::vector<std::string>{"fail", "explosion"}));
 }
 
+TEST(PlayingLoop, ALostRunKeepsItsScoreAndNoFurtherTapReachesTheMenus) {
+    // Level 8 runs in eighth notes: a target missed late leaves the following ones' taps
+    // planned where the game-over menu's buttons come up.
+    const size_t targets = [] {
+        Autoplay probe(PlayLevel(8));
+        probe.RunUntil([&] { return !probe.EventsOf("level_loaded").empty(); });
+        return probe.EventsOf("level_loaded").at(0)["targets"].get<size_t>();
+    }();
+    for (size_t missAt = 2; missAt <= targets; ++missAt) {
+        SCOPED_TRACE("missing target " + std::to_string(missAt));
+        AutoplayOptions options = PlayLevel(8);
+        options.missAt = static_cast<int>(missAt);
+        Autoplay run(options);
+        run.Run();
+        const auto over = run.EventsOf("game_over");
+        ASSERT_EQ(over.size(), 1u);
+        const auto scores = run.EventsOf("score");
+        ASSERT_FALSE(scores.empty());
+        EXPECT_LE(scores.back()["frame"], over[0]["frame"]);
+        EXPECT_GT(run.Summary()["score"], 0);
+        EXPECT_EQ(run.Summary()["score"], scores.back()["value"]);
+        EXPECT_EQ(run.EventsOf("level_loaded").size(), 1u) << "nothing restarted or continued";
+        EXPECT_EQ(run.EventsOf("verdict").back()["frame"], over[0]["frame"]);
+    }
+}
+
 // Plays level 4 (two targets a bar), misses its third target (bar 2), then asks to go on as
 // the game-over menu's buttons do.
 struct AfterAMiss {

@@ -276,13 +276,16 @@ void Autoplay::OnLevelEnded(bool finished) {
     const LevelCompleteConfigComponent& c = *_game->contexts().game.levelCompleteConfig().value;
     _finished = _finished || finished;
     _endTime = _game->time();
+    // No player taps on after the end: a planned tap would land on whatever menu comes up
+    // where its tile was (the game-over menu's Restart, for one).
+    _planned.clear();
     _endGrace = finished ? c.levelCompleteDuration + 9.0 * c.explodeTileInterval + 0.5
                          : c.gameOverDuration + 0.5;
 }
 
 void Autoplay::PlanTaps() {
     GameContext& game = _game->contexts().game;
-    if (!game.hasBeatReferenceTime()) {
+    if (levelEnded() || !game.hasBeatReferenceTime()) {
         return;
     }
     const GameConfigComponent& config = *game.gameConfig().value;

@@ -35,9 +35,10 @@ struct AutoplayOptions {
 
 // Plays a level the way a flawless (or exactly imperfect) player would: it asks for the level
 // as the start and next-level buttons do, then taps every target the moment it falls due plus
-// the chosen error. Frames are `1 / fps` long except where a frame must end on a tap's moment,
-// so every tap is judged with exactly the error asked for. Everything the game does that a
-// designer cares about is recorded as one JSON object per event.
+// the chosen error, and taps nothing more once the level has ended (lost or finished). Frames
+// are `1 / fps` long except where a frame must end on a tap's moment, so every tap is judged
+// with exactly the error asked for. Everything the game does that a designer cares about is
+// recorded as one JSON object per event.
 class Autoplay {
 public:
     explicit Autoplay(const AutoplayOptions& options);
