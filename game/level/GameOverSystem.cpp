@@ -10,7 +10,9 @@ GameOverSystem::GameOverSystem(Contexts& contexts)
       _effectRequests(contexts.game.GetGroup(GameMatcher::RequestTapSuccessEffect())) {}
 
 void GameOverSystem::Execute(std::vector<GameEntity*>&) {
-    if (_game.isTutorial()) {
+    // A verdict that comes in the frame a level finishes (a target due just before the end,
+    // a last tap) is late: the level has been won and is not lost as well.
+    if (_game.isTutorial() || _game.isLevelFinished()) {
         return;
     }
     _game.ReplaceGameOver(_game.beatTime().value);

@@ -7,7 +7,8 @@
 
 namespace Brindlewood::Tessellon {
 
-// A failed tap or an expired target ends the level (not in the tutorial).
+// A failed tap or an expired target ends the level (not in the tutorial, nor once the level
+// has finished).
 class GameOverSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
     explicit GameOverSystem(Contexts& contexts);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/scene/SceneObject.h"
 #include "game/entities/Contexts.h"
 #include "game/level/Level.h"
 #include "game/scene/Configs.h"
+#include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
 #include "tools/lab/Autoplay.h"
 
@@ -131,6 +134,84 @@ TEST(PlayingLoop, AnUntappedTargetExpiresAndEndsTheLevel) {
         sfx.push_back(e["clip"]);
     }
     EXPECT_EQ(sfx, (std::vector<std::string>{"fail", "explosion"}));
+}
+
+// A resource folder with the built sounds and fonts and one level of its own.
+class OwnLevel {
+public:
+    OwnLevel(const std::string& name, const std::string& text)
+        : root(fs::temp_directory_path() /
+               ("tessellon-acceptance-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(root);
+        fs::create_directories(root / "LevelFiles");
+        fs::copy(TESSELLON_TEST_ASSETS_DIR "/Audio", root / "Audio", fs::copy_options::recursive);
+        fs::copy(TESSELLON_TEST_ASSETS_DIR "/fonts", root / "fonts", fs::copy_options::recursive);
+        std::ofstream(root / "level_manifest") << name;
+        std::ofstream(root / "LevelFiles" / name) << text;
+    }
+    ~OwnLevel() { fs::remove_all(root); }
+    OwnLevel(const OwnLevel&) = delete;
+    OwnLevel& operator=(const OwnLevel&) = delete;
+
+    const fs::path root;
+};
+
+TEST(PlayingLoop, ALevelThatFinishesIsNeverAlsoLostWhateverTheFrameRate) {
+    // The last target falls due on the level's last sixteenth, 125 ms before its end, so its
+    // 130 ms window runs on past the end; the taps before it move the frames' phase about.
+    const OwnLevel level("last_call",
+                         "2,3,3\n1,1,1,1,1,C5\n1,2,3,0,0,E5\n2,1,2,2,0,G5\n2,4,4,1,1,C6");
+    struct Case {
+        const char* what;
+        bool tapLast;            // autoplay taps the last target on its beat
+        int lateTapX, lateTapY;  // a tap on this cell in the level's finishing frame (-1: none)
+    };
+    const Case cases[] = {
+        {"the last target left alone", false, -1, -1},
+        {"the last target tapped late, in the finishing frame", false, 1, 1},
+        {"a stray tap in the finishing frame", true, 2, 2},
+    };
+    for (int fps : {24, 25, 30, 48, 50, 59, 60, 72, 90, 100, 120, 144, 165, 200, 240}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(fps) + " fps, " + c.what);
+            AutoplayOptions options = PlayLevel(2);
+            options.fps = fps;
+            options.missAt = c.tapLast ? 0 : 4;
+            options.resources = level.root;
+            // The harness is deterministic: a first run finds the finishing frame, an equal
+            // second one taps in it.
+            double finishedAt = 0.0;
+            {
+                Autoplay probe(options);
+                probe.Run();
+                ASSERT_EQ(probe.EventsOf("level_finished").size(), 1u);
+                finishedAt = probe.EventsOf("level_finished")[0]["time"];
+            }
+            Autoplay run(options);
+            run.Step();  // start-up: the grid exists
+            if (c.lateTapX >= 0) {
+                auto& game = run.game().contexts().game;
+                for (auto* tile : game.GetGroup(GameMatcher::TileView()).GetEntities()) {
+                    if (tile->gridPosition().x == c.lateTapX &&
+                        tile->gridPosition().y == c.lateTapY) {
+                        run.game().input().Tap(
+                            finishedAt - 1e-4,
+                            run.game().ScreenPointOf(tile->tileView().value->object().position()));
+                    }
+                }
+            }
+            run.Run();
+            const auto finished = run.EventsOf("level_finished");
+            ASSERT_EQ(finished.size(), 1u);
+            EXPECT_EQ(finished[0]["time"], finishedAt);
+            if (c.lateTapX >= 0) {
+                EXPECT_EQ(run.EventsOf("verdict").back()["frame"], finished[0]["frame"])
+                    << "the tap is judged in the finishing frame";
+            }
+            EXPECT_TRUE(run.EventsOf("game_over").empty());
+            EXPECT_TRUE(run.Summary()["finished"].get<bool>());
+        }
+    }
 }
 
 TEST(PlayingLoop, ALostRunKeepsItsScoreAndNoFurtherTapReachesTheMenus) {

@@ -142,12 +142,25 @@ TEST_F(Lifecycle, AFailedTapEndsTheLevelAtTheCurrentPositionAndEmptiesTheFills) 
     EXPECT_FALSE(tile->hasRequestTapSuccessEffect());
 }
 
-TEST_F(Lifecycle, NoGameOverInTheTutorial) {
-    game.isTutorial(true);
-    GameEntity* tile = game.CreateEntity();
-    tile->isTargetExpired(true);
-    Tick(gameOver);
-    EXPECT_FALSE(game.hasGameOver());
+TEST_F(Lifecycle, NoGameOverInTheTutorialNorForALevelThatHasFinished) {
+    // A level finishes before the frame's verdicts are judged: one that comes in that frame
+    // (a target due just before the end, a last tap) is too late to lose it.
+    using State = void (GameContext::*)(bool);
+    using Verdict = void (GameEntity::*)(bool);
+    for (State state : {State(&GameContext::isTutorial), State(&GameContext::isLevelFinished)}) {
+        for (Verdict verdict :
+             {Verdict(&GameEntity::isTargetExpired), Verdict(&GameEntity::isTapFailed)}) {
+            (game.*state)(true);
+            GameEntity* tile = game.CreateEntity();
+            tile->AddTileFill(3);
+            (tile->*verdict)(true);
+            Tick(gameOver);
+            EXPECT_FALSE(game.hasGameOver());
+            EXPECT_EQ(tile->tileFill().index, 3);
+            tile->Destroy();
+            (game.*state)(false);
+        }
+    }
 }
 
 TEST_F(Lifecycle, ContinueRebuildsFromTheFailedBarAndRestartFromTheFirst) {
