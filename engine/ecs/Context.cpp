@@ -139,6 +139,16 @@ void Context::Reset() {
     _creationIndex = _startCreationIndex;
 }
 
+void Context::ThrowNoUniqueEntity(int index) const {
+    const auto& names = _info.componentNames;
+    std::string name = static_cast<unsigned>(index) < names.size()
+                           ? std::string(names[static_cast<size_t>(index)])
+                           : "index " + std::to_string(index);
+    throw EcsError("Cannot get component '" + name + "' of context " + _info.name +
+                       ": no entity of the context has it.",
+                   "Check has" + name + " before reading it.");
+}
+
 void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component) {
     auto& groups = _groupsForIndex[static_cast<size_t>(index)];
     if (groups.empty()) {

@@ -68,6 +68,9 @@ public:
     // Destroys every entity and starts the creation indices again.
     void Reset();
 
+    // The error of reading a unique component that no entity of the context holds.
+    [[noreturn]] void ThrowNoUniqueEntity(int index) const;
+
 private:
     friend class Entity;
 

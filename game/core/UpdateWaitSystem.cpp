@@ -15,10 +15,9 @@ void UpdateWaitSystem::CountDown(TGroup& group, std::vector<TEntity*>& snapshot)
         if (!entity->isEnabled() || !entity->hasWait()) {
             continue;
         }
-        WaitComponent& wait = entity->wait();
+        const WaitComponent& wait = entity->wait();
         ProcessWait(
-            wait,
-            [&](float remaining) { entity->ReplaceWait(remaining, std::move(wait.onFinish)); },
+            wait, [&](float remaining) { entity->ReplaceWait(remaining, wait.onFinish); },
             [&] { entity->RemoveWait(); });
     }
 }

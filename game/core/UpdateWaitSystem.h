@@ -20,13 +20,13 @@ public:
     // r = remaining − delta; r > 0 keeps waiting through update(r), otherwise remove() and then
     // the action.
     template <class Update, class Remove>
-    void ProcessWait(WaitComponent& wait, Update&& update, Remove&& remove) {
+    void ProcessWait(const WaitComponent& wait, Update&& update, Remove&& remove) {
         float remaining = wait.secondsRemaining - _game.realTime().deltaTime;
         if (remaining > 0.0f) {
             update(remaining);
             return;
         }
-        std::function<void()> onFinish = std::move(wait.onFinish);
+        std::function<void()> onFinish = wait.onFinish;
         remove();
         if (onFinish) {
             onFinish();

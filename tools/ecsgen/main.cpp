@@ -353,7 +353,8 @@ struct Generator {
                 h << "    virtual bool is" << c->name << "() const = 0;\n";
                 h << "    virtual void is" << c->name << "(bool value) = 0;\n";
             } else {
-                h << "    virtual " << TypeName(*c) << "& " << Lower(c->name) << "() const = 0;\n";
+                h << "    virtual const " << TypeName(*c) << "& " << Lower(c->name)
+                  << "() const = 0;\n";
                 h << "    virtual bool has" << c->name << "() const = 0;\n";
                 h << "    virtual void Add" << c->name << "(" << Params(*c) << ") = 0;\n";
                 h << "    virtual void Replace" << c->name << "(" << Params(*c) << ") = 0;\n";
@@ -488,9 +489,9 @@ struct Generator {
                 h << "    void is" << c.name << "(bool value)" << over << ";\n";
             } else {
                 std::string type = TypeName(c);
-                h << "    " << type << "& " << Lower(c.name) << "() const" << over
-                  << " {\n        return *static_cast<" << type << "*>(GetComponent(" << lookup
-                  << "::" << c.name << "));\n    }\n";
+                h << "    const " << type << "& " << Lower(c.name) << "() const" << over
+                  << " {\n        return *static_cast<const " << type << "*>(GetComponent("
+                  << lookup << "::" << c.name << "));\n    }\n";
                 h << "    bool has" << c.name << "() const" << over << " { return HasComponent("
                   << lookup << "::" << c.name << "); }\n";
                 h << "    void Add" << c.name << "(" << Params(c) << ")" << over << ";\n";
@@ -593,8 +594,7 @@ struct Generator {
                   << "Entity() != nullptr; }\n";
                 h << "    void is" << c.name << "(bool value);\n";
             } else {
-                h << "    " << TypeName(c) << "& " << low << "() const { return " << low
-                  << "Entity()->" << low << "(); }\n";
+                h << "    const " << TypeName(c) << "& " << low << "() const;\n";
                 h << "    bool has" << c.name << "() const { return " << low
                   << "Entity() != nullptr; }\n";
                 h << "    " << entity << "* Set" << c.name << "(" << Params(c) << ");\n";
@@ -655,6 +655,10 @@ struct Generator {
                   << "(true);\n    } else {\n        entity->Destroy();\n    }\n}\n\n";
                 continue;
             }
+            s << "const " << TypeName(c) << "& " << cls << "::" << low << "() const {\n    "
+              << entity << "* entity = " << low << "Entity();\n    if (entity == nullptr) {\n"
+              << "        ThrowNoUniqueEntity(" << lookup << "::" << c.name
+              << ");\n    }\n    return entity->" << low << "();\n}\n\n";
             std::string message = "Could not set " + c.name + "!\\n";
             std::string hint = "You should check if the context already has a " + low +
                                "Entity before setting it or use context.Replace" + c.name + "().";

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ecs/EcsError.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/GameController.h"
@@ -139,4 +140,37 @@ TEST_F(GameControllerTest, AnErrorEndsTheFrameIncludingCleanupAndTheNextFrameSta
     controller.Step();
     EXPECT_EQ(log.front(), "execute a");
     EXPECT_EQ(log.size(), 6u);
+}
+
+TEST_F(GameControllerTest, AStartUpErrorIsLoggedAndEveryLaterFrameEndsInALoggedErrorNotACrash) {
+    // The real system list in a scene without a camera: the grid cannot be laid out, so the
+    // initialize phase stops there and the unique components of the later steps never exist.
+    Engine::LogCapture capture;
+    GameController* controller = nullptr;
+    scene.Load([&] {
+        controller =
+            &scene.CreateObject("Game Controller").AddBehaviour<GameController>(records.Fields());
+    });
+    Engine::FrameLoop loop(scene);
+    loop.SetGameStep([&] { controller->Step(); });
+    for (int frame = 0; frame < 3; ++frame) {
+        loop.RunFrame(1.0f / 60.0f);
+    }
+    ASSERT_NE(controller->systems(), nullptr);
+    EXPECT_TRUE(capture.Contains("the scene has no camera"))
+        << (capture.errors().empty() ? "no error" : capture.errors()[0]);
+
+    std::vector<std::string> frameErrors;
+    for (const std::string& error : capture.errors()) {
+        if (error.find("The game step failed") != std::string::npos) {
+            frameErrors.push_back(error);
+        }
+    }
+    ASSERT_EQ(frameErrors.size(), 3u) << "every frame ran and ended in a logged error";
+    for (const std::string& error : frameErrors) {
+        EXPECT_NE(error.find("Cannot get component '"), std::string::npos) << error;
+        EXPECT_NE(error.find("' of context Game: no entity of the context has it."),
+                  std::string::npos)
+            << error;
+    }
 }

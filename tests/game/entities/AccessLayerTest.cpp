@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
 #include "game/entities/Contexts.h"
@@ -104,6 +107,50 @@ TEST(AccessLayer, UniqueReplaceCreatesAndRemoveDestroysTheWholeEntity) {
     EXPECT_FALSE(e->isEnabled());
     e->Release(&game + 1);
     EXPECT_THROW(game.RemoveScore(), EcsError);
+}
+
+TEST(AccessLayer, ReadingAUniqueThatNoEntityHoldsIsAnErrorNamingTheComponent) {
+    Contexts contexts;
+    const GameContext& game = contexts.game;
+    struct Case {
+        const char* component;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"Score", [&] { (void)game.score(); }},
+        {"CurrentSong", [&] { (void)game.currentSong(); }},
+        {"GameConfig", [&] { (void)game.gameConfig(); }},
+        {"BeatTime", [&] { (void)game.beatTime(); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.component << ": no error";
+        } catch (const EcsError& error) {
+            EXPECT_EQ(error.message(), std::string("Cannot get component '") + c.component +
+                                           "' of context Game: no entity of the context has it.");
+            EXPECT_EQ(error.hint(), std::string("Check has") + c.component + " before reading it.");
+        }
+    }
+    contexts.game.ReplaceScore(4);
+    EXPECT_EQ(game.score().value, 4);
+}
+
+TEST(AccessLayer, ValueComponentsAreReadOnlyThroughEveryReader) {
+    // Writes go through Add, Replace and Remove only, so every change reaches groups and
+    // collectors.
+    using Score = Tessellon::ScoreComponent;
+    using Wait = Tessellon::WaitComponent;
+    Contexts contexts;
+    GameEntity* e = contexts.game.CreateEntity();
+    const GameEntity* constEntity = e;
+    IWaitEntity* shared = e;
+    EXPECT_TRUE((std::is_same_v<decltype(e->score()), const Score&>));
+    EXPECT_TRUE((std::is_same_v<decltype(constEntity->score()), const Score&>));
+    EXPECT_TRUE((std::is_same_v<decltype(contexts.game.score()), const Score&>));
+    EXPECT_TRUE((std::is_same_v<decltype(shared->wait()), const Wait&>));
+    EXPECT_TRUE(
+        (std::is_same_v<decltype(e->viewEnabledListener()), const ViewEnabledListenerComponent&>));
 }
 
 TEST(AccessLayer, UniqueFlagWrittenTwiceMakesOneEntityAndNotifiesOnce) {
