@@ -48,6 +48,15 @@ AudioEngine::~AudioEngine() {
     _device.reset();  // no buffer is mixed after this, so clips can go
 }
 
+double AudioEngine::dspTime() const {
+    const int64_t heard = _mixer.framesMixed() - _device->queuedFrames();
+    return static_cast<double>(heard) / kAudioSampleRate - _device->outputLatency();
+}
+
+double AudioEngine::clockStep() const {
+    return static_cast<double>(_device->clockStepFrames()) / kAudioSampleRate;
+}
+
 AudioClip& AudioEngine::LoadClip(const Resources& resources, std::string_view path) {
     std::string key = resources.Resolve(path).string();
     auto found = _clips.find(key);

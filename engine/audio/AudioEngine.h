@@ -34,7 +34,13 @@ public:
     // The offline device when this engine was made with one, otherwise nullptr.
     OfflineAudioDevice* offline() { return _offline; }
 
-    double dspTime() const { return _mixer.dspTime(); }
+    // The audio clock at the speaker, in seconds: the place in the mix that is being heard,
+    // i.e. the frames mixed less what the device still queues and its output latency. A sound
+    // scheduled at t (AudioVoice::PlayScheduled) is heard when this clock reads t: it is mixed
+    // that much ahead. The clock moves in steps of clockStep() (0: exact whenever read) and
+    // reads below 0 until the first sound has reached the ear.
+    double dspTime() const;
+    double clockStep() const;
     AudioVoice CreateVoice(AudioBus bus) { return _mixer.CreateVoice(bus); }
     bool SetFloat(std::string_view name, float value) { return _mixer.SetFloat(name, value); }
 

@@ -39,8 +39,9 @@ public:
     bool SetFloat(std::string_view name, float value);
     bool GetFloat(std::string_view name, float& value) const;
 
-    // The audio clock: frames mixed so far / 48000, in seconds. It moves once per device
-    // buffer. Safe to read from any thread.
+    // The mix position: frames mixed so far / 48000, in seconds. It runs ahead of what is
+    // heard by what the device queues and its latency (AudioEngine::dspTime is the clock at
+    // the speaker). It moves once per device buffer. Safe to read from any thread.
     double dspTime() const;
     int64_t framesMixed() const;
 

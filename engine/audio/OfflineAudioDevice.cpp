@@ -16,6 +16,20 @@ void OfflineAudioDevice::SetBufferFrames(int frames) {
     _bufferFrames = std::max(1, frames);
 }
 
+void OfflineAudioDevice::ActAsSoundCard(int bufferFrames, double latencySeconds) {
+    SetBufferFrames(bufferFrames);
+    _soundCard = true;
+    _latency = latencySeconds > 0.0 ? latencySeconds : 0.0;
+}
+
+int64_t OfflineAudioDevice::FramesDueAt(double seconds) const {
+    const int64_t played = AudioFrameAt(seconds);
+    if (!_soundCard) {
+        return played;
+    }
+    return (played / _bufferFrames + 2) * _bufferFrames;
+}
+
 void OfflineAudioDevice::Render(std::span<float> out) {
     const int64_t frames = static_cast<int64_t>(out.size() / 2);
     for (int64_t done = 0; done < frames;) {

@@ -42,7 +42,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int buff
         "Audio: SDL device on driver \"{}\", {} Hz stereo float, buffer {} frames ({:.1f} ms), "
         "estimated output latency {:.1f} ms",
         device->_driver, kAudioSampleRate, device->_bufferFrames,
-        1000.0 * device->_bufferFrames / kAudioSampleRate, 1000.0 * device->outputLatency()));
+        1000.0 * device->_bufferFrames / kAudioSampleRate,
+        1000.0 * (static_cast<double>(device->queuedFrames()) / kAudioSampleRate +
+                  device->outputLatency())));
     SDL_PauseAudioDevice(id, 0);
     return device;
 }
@@ -56,11 +58,6 @@ SdlAudioDevice::~SdlAudioDevice() {
         SDL_CloseAudioDevice(_device);  // waits for a running callback to return
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-double SdlAudioDevice::outputLatency() const {
-    // The buffer being mixed plus the one the hardware is playing.
-    return 2.0 * _bufferFrames / kAudioSampleRate;
 }
 
 void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, int length) {

@@ -24,7 +24,11 @@ public:
 
     std::string_view name() const override { return "sdl"; }
     int bufferFrames() const override { return _bufferFrames; }
-    double outputLatency() const override;
+    // The buffer just mixed and the one the hardware is playing.
+    int64_t queuedFrames() const override { return 2 * int64_t{_bufferFrames}; }
+    // SDL2 reports nothing beyond its buffers; a player's calibration covers the rest.
+    double outputLatency() const override { return 0.0; }
+    int clockStepFrames() const override { return _bufferFrames; }
     const std::string& driver() const { return _driver; }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/ecs/Group.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/IKeyValueStoreObserver.h"
@@ -13,6 +14,7 @@
 #include "game/level/Level.h"
 #include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
+#include "game/time/JudgedMoment.h"
 #include "tools/lab/AudioViewRecorder.h"
 
 namespace Brindlewood::Tessellon::Lab {
@@ -169,6 +171,11 @@ private:
         json event{{"event", "verdict"}};
         AddCell(event, tile);
         event["kind"] = kind;
+        // The moment the tap was judged against (none for a tap on a tile without a target).
+        event["target_time"] = tile->hasTarget()
+                                   ? json(JudgedMoment(_run._game->contexts().game,
+                                                       tile->target().value))
+                                   : json(nullptr);
         _run.Record(std::move(event));
         return _run._events.back();
     }
@@ -187,7 +194,12 @@ Autoplay::Autoplay(const AutoplayOptions& options) : _options(options) {
     headless.saveDir = options.saveDir;
     headless.seed = options.seed;
     headless.recordAudio = options.recordAudio;
+    headless.deviceBuffer = options.deviceBuffer;
+    headless.deviceLatencyMs = options.deviceLatencyMs;
     _game = std::make_unique<HeadlessGame>(headless);
+    if (options.silentNotes) {
+        _game->audio().SetFloat("NotesVolume", 0.0f);
+    }
     _timeLimit = 30.0;
 }
 
@@ -288,8 +300,6 @@ void Autoplay::PlanTaps() {
     if (levelEnded() || !game.hasBeatReferenceTime()) {
         return;
     }
-    const GameConfigComponent& config = *game.gameConfig().value;
-    const float reference = game.beatReferenceTime().value;
     const double error = _options.timingErrorMs / 1000.0;
     const double frame = 1.0 / _options.fps;
     if (_targetTiles == nullptr) {
@@ -311,9 +321,7 @@ void Autoplay::PlanTaps() {
             continue;
         }
         // The moment the game judges against, on the frame clock.
-        const double moment =
-            static_cast<double>(BeatUtils::GetTargetTime(target, reference, config.bpm) +
-                                config.tapTargetOffsetMs / 1000.0f);
+        const double moment = JudgedMoment(game, target);
         // The touch is registered in the frame (start, end]: the judged error is the part of
         // that frame nearest the moment, and the frame must end before the target expires.
         PlannedTap tap{};

@@ -30,6 +30,9 @@ struct AutoplayOptions {
     std::filesystem::path resources;
     std::filesystem::path saveDir;
     bool recordAudio = false;
+    int deviceBuffer = 0;          // 0: an ideal device; else a sound card with these buffers
+    double deviceLatencyMs = 0.0;  // the sound card's output latency
+    bool silentNotes = false;      // the notes are played at volume 0
     bool recordEvents = true;  // off: nothing of the harness runs inside the game's frame step
 };
 

@@ -59,6 +59,9 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(option
     input.SetMultiTouchEnabled(true);
     Contexts::ResetSharedInstance();
     _audio = &Engine::AudioEngine::StartShared(Engine::AudioDeviceKind::Offline);
+    if (options.deviceBuffer > 0) {
+        _audio->offline()->ActAsSoundCard(options.deviceBuffer, options.deviceLatencyMs / 1000.0);
+    }
 
     _scene = std::make_unique<Engine::Scene>();
     _controller = &_scene->Load([&]() -> GameController& { return BuildGameScene(*_scene); });
@@ -89,8 +92,8 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::MixUpTo(double seconds) {
-    const int64_t target = std::llround(seconds * Engine::kAudioSampleRate);
     Engine::OfflineAudioDevice& device = *_audio->offline();
+    const int64_t target = device.FramesDueAt(seconds);
     while (_mixedFrames < target) {
         const int64_t frames = std::min<int64_t>(target - _mixedFrames, device.bufferFrames());
         _mixBuffer.resize(static_cast<size_t>(frames) * 2);

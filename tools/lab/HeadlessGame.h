@@ -31,12 +31,19 @@ struct HeadlessOptions {
     std::filesystem::path saveDir;    // empty: a fresh folder of its own, removed at the end
     uint64_t seed = 1;
     bool recordAudio = false;  // keep every mixed sample
+    // 0: an ideal sound device, heard the moment it mixes. Otherwise the offline device acts as
+    // a sound card with buffers of this many frames and deviceLatencyMs of output latency.
+    int deviceBuffer = 0;
+    double deviceLatencyMs = 0.0;
 };
 
 // The whole game without a window or a sound card: the real scene, views and pipeline, the
-// offline audio device, scripted touches and frame deltas the caller chooses. The audio clock
-// is mixed up to each frame's time before the frame runs, so the two clocks agree to the
-// sample. One at a time per process: it owns the engine's shared services while it lives.
+// offline audio device, scripted touches and frame deltas the caller chooses. Before each frame
+// the device plays up to the frame's time: the ideal device mixes exactly that far, so the two
+// clocks agree to the sample; a simulated sound card mixes whole buffers ahead as a real one
+// does. The output starts at frame-clock 0: sample k of it is heard at k / 48000 s plus the
+// device's latency. One at a time per process: it owns the engine's shared services while it
+// lives.
 class HeadlessGame {
 public:
     explicit HeadlessGame(const HeadlessOptions& options);

@@ -21,5 +21,8 @@ int AutoplayCommand(std::span<const std::string> args);
 int RenderCommand(std::span<const std::string> args);
 // audio: the mixed sound of an autoplay run, as WAV.
 int AudioCommand(std::span<const std::string> args);
+// note-timing: when each note of an autoplay run is heard, against its judged moment and the
+// music's sixteenth grid, measured from the run's sound.
+int NoteTimingCommand(std::span<const std::string> args);
 
 }  // namespace Brindlewood::Tessellon::Lab

@@ -1,8 +1,10 @@
 // The lab's commands that play the game: level checks, autoplay, and its picture and sound.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/WavFile.h"
@@ -10,6 +12,7 @@
 #include "tools/lab/LabCommands.h"
 #include "tools/lab/LabOptions.h"
 #include "tools/lab/LevelCheck.h"
+#include "tools/lab/NoteTiming.h"
 
 namespace Brindlewood::Tessellon::Lab {
 namespace {
@@ -20,6 +23,7 @@ constexpr OptionSpec kRunOptions[] = {
     {"seed", true},     {"resources", true},
     {"save-dir", true}, {"at", true},
     {"seconds", true},  {"out", true},
+    {"device-buffer", true}, {"device-latency-ms", true},
 };
 
 int WholeNumber(const LabOptions& options, std::string_view name, int fallback, int least) {
@@ -32,6 +36,25 @@ int WholeNumber(const LabOptions& options, std::string_view name, int fallback, 
                          std::to_string(least));
     }
     return static_cast<int>(*value);
+}
+
+// The simulated sound card: --device-buffer N frames, --device-latency-ms L on top.
+void ReadDevice(const LabOptions& options, AutoplayOptions& run) {
+    if (options.Has("device-buffer")) {
+        run.deviceBuffer = WholeNumber(options, "device-buffer", 0, 16);
+        if (run.deviceBuffer > 16384) {
+            throw UsageError("--device-buffer must be at most 16384 frames");
+        }
+    }
+    if (const std::optional<double> latency = options.OptionalNumber("device-latency-ms")) {
+        if (*latency < 0.0 || *latency > 1000.0) {
+            throw UsageError("--device-latency-ms must be from 0 to 1000");
+        }
+        if (!options.Has("device-buffer")) {
+            throw UsageError("--device-latency-ms needs --device-buffer");
+        }
+        run.deviceLatencyMs = *latency;
+    }
 }
 
 // The run every playing command shares; `extra` names the options only that command takes.
@@ -47,6 +70,7 @@ AutoplayOptions ReadRun(const LabOptions& options) {
     run.seed = static_cast<uint64_t>(WholeNumber(options, "seed", 1, 0));
     run.resources = options.Optional("resources").value_or("");
     run.saveDir = options.Optional("save-dir").value_or("");
+    ReadDevice(options, run);
     return run;
 }
 
@@ -111,8 +135,40 @@ int AudioCommand(std::span<const std::string> args) {
     settings.recordAudio = true;
     Autoplay run(settings);
     run.RunTo(seconds);
-    Engine::WavFile::Write(options.Value("out"), run.game().recordedAudio(), 2,
-                           Engine::kAudioSampleRate, Engine::WavEncoding::Pcm16);
+    // A sound card mixes ahead of what it has played; the file holds what was played.
+    std::vector<float> played = run.game().recordedAudio();
+    played.resize(std::min(played.size(), 2 * static_cast<size_t>(Engine::AudioFrameAt(seconds))));
+    Engine::WavFile::Write(options.Value("out"), played, 2, Engine::kAudioSampleRate,
+                           Engine::WavEncoding::Pcm16);
+    return 0;
+}
+
+int NoteTimingCommand(std::span<const std::string> args) {
+    const LabOptions options(args, kRunOptions);
+    RefuseOptions(options, {"at", "seconds", "out"});
+    const NoteTimingReport report = MeasureNoteTiming(ReadRun(options));
+    for (const HeardNote& note : report.notes) {
+        nlohmann::ordered_json line{{"event", "note_heard"},
+                                    {"clip", note.clip},
+                                    {"heard_time", note.heardTime},
+                                    {"target_time", nullptr},
+                                    {"target_error_ms", nullptr},
+                                    {"grid_error_ms", note.gridErrorMs}};
+        if (!std::isnan(note.targetTime)) {
+            line["target_time"] = note.targetTime;
+            line["target_error_ms"] = note.targetErrorMs;
+        }
+        std::cout << line.dump() << "\n";
+    }
+    std::cout << nlohmann::ordered_json{{"event", "summary"},
+                                        {"notes", report.notes.size()},
+                                        {"not_found", report.notFound},
+                                        {"unmatched", report.unmatched},
+                                        {"max_target_error_ms", report.maxTargetErrorMs},
+                                        {"max_grid_error_ms", report.maxGridErrorMs},
+                                        {"finished", report.summary["finished"]}}
+                     .dump()
+              << std::endl;
     return 0;
 }
 

@@ -29,12 +29,18 @@ constexpr Command kCommands[] = {
      "line per problem, FILE:LINE: message"},
     {"autoplay", AutoplayCommand,
      "--level N [--timing-error-ms E] [--miss-at K] [--fps F] [--seed S] [--resources DIR] "
-     "[--save-dir DIR]  plays level N (2 is the first manifest entry), tapping every target at "
-     "its moment plus E ms (1: the tutorial); prints JSON Lines"},
+     "[--save-dir DIR] [--device-buffer N [--device-latency-ms L]]  plays level N (2 is the "
+     "first manifest entry), tapping every target at its moment plus E ms (1: the tutorial); "
+     "prints JSON Lines. --device-buffer makes the sound device a card that mixes whole "
+     "buffers of N frames ahead and is heard L ms later"},
     {"render", RenderCommand,
      "--level N --at S --out FILE.png [autoplay options]  the frame at S seconds of that run"},
     {"audio", AudioCommand,
      "--level N --seconds S --out FILE.wav [autoplay options]  the mixed sound of that run"},
+    {"note-timing", NoteTimingCommand,
+     "--level N [autoplay options]  plays the run twice, with and without the notes' sound, "
+     "and prints when each note is heard against the judged moment and the music's "
+     "sixteenths (JSON Lines, max errors in the summary)"},
     {"render-audio", RenderAudioCommand,
      "--seconds S --schedule NAME@T[,NAME@T...] --out FILE.wav [--music] [--cutoff HZ] "
      "[--bits 16|32] [--resources DIR]  renders clips (by asset name) started at clock times "

@@ -111,10 +111,31 @@ TEST(AutoplayCommand, DamagedSavedDataNeverStopsARun) {
 TEST(LabCommands, BadCommandLinesAreRefusedWithStatus2) {
     for (const char* args :
          {"autoplay", "autoplay --level 0", "autoplay --level 3 --fps x",
+          "autoplay --level 3 --device-buffer 8", "autoplay --level 3 --device-latency-ms 40",
+          "autoplay --level 3 --device-buffer 512 --device-latency-ms -1",
           "render --level 3 --out x.png", "audio --level 3 --at 2", "check-levels --level 3"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Lab(args).status, 2);
     }
+}
+
+// On a simulated sound card every verdict still names the frame-clock moment it was judged
+// against, and a tap exactly on it is judged exact.
+TEST(AutoplayCommand, EveryVerdictCarriesTheMomentItWasJudgedAgainst) {
+    const auto result =
+        Lab("autoplay --level 3 --fps 59 --device-buffer 512 --device-latency-ms 40", false);
+    ASSERT_EQ(result.status, 0) << result.output;
+    int verdicts = 0;
+    for (const auto& line : JsonLines(result.output)) {
+        if (line["event"] == "verdict") {
+            ++verdicts;
+            ASSERT_TRUE(line["target_time"].is_number()) << line.dump();
+            EXPECT_EQ(line["kind"], "success");
+            EXPECT_EQ(line["delta"], 0.0);
+        }
+    }
+    EXPECT_GT(verdicts, 3);
+    EXPECT_TRUE(JsonLines(result.output).back()["finished"].get<bool>());
 }
 
 TEST(RenderAndAudioCommands, WriteThePictureAndTheSoundOfARun) {
@@ -124,7 +145,10 @@ TEST(RenderAndAudioCommands, WriteThePictureAndTheSoundOfARun) {
     const auto png = dir / "frame.png";
     const auto wav = dir / "run.wav";
     ASSERT_EQ(Lab("render --level 3 --at 5.0 --out \"" + png.string() + "\"").status, 0);
-    ASSERT_EQ(Lab("audio --level 3 --seconds 3 --out \"" + wav.string() + "\"").status, 0);
+    ASSERT_EQ(Lab("audio --level 3 --seconds 3 --device-buffer 1024 --out \"" + wav.string() +
+                  "\"")
+                  .status,
+              0);
     EXPECT_GT(fs::file_size(png), 1000u);
     std::ifstream in(wav, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),

@@ -1,0 +1,15 @@
+#include "game/time/JudgedMoment.h"
+
+#include "game/scene/Configs.h"
+#include "game/time/BeatUtils.h"
+
+namespace Brindlewood::Tessellon {
+
+double JudgedMoment(GameContext& game, const Target& target) {
+    const GameConfigComponent& config = *game.gameConfig().value;
+    return static_cast<double>(
+        BeatUtils::GetTargetTime(target, game.beatReferenceTime().value, config.bpm) +
+        config.tapTargetOffsetMs / 1000.0f);
+}
+
+}  // namespace Brindlewood::Tessellon
