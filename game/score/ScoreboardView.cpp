@@ -15,6 +15,8 @@ ScoreboardView::ScoreboardView(Fields fields, Contexts& contexts)
     : _digitLabels(std::move(fields.digitLabels)),
       _scrollTime(fields.scrollTime),
       _refreshRate(fields.refreshRate),
+      _digitSpacing(fields.digitSpacing),
+      _standIn(fields.standIn),
       _contexts(contexts) {
     if (_digitLabels.empty() ||
         std::find(_digitLabels.begin(), _digitLabels.end(), nullptr) != _digitLabels.end()) {
@@ -80,6 +82,7 @@ void ScoreboardView::DisplayScore(int score) {
     const int n = static_cast<int>(_digitLabels.size());
     int rem = score;
     bool seenDigit = false;
+    int shown = 1;
     for (int p = n - 1; p >= 0; --p) {
         const float w = std::pow(10.0f, static_cast<float>(p));
         const int q = static_cast<int>(w * std::trunc(static_cast<float>(rem) / w));
@@ -87,7 +90,10 @@ void ScoreboardView::DisplayScore(int score) {
         if (d > 9) {
             return;
         }
-        seenDigit = seenDigit || d != 0;
+        if (!seenDigit && d != 0) {
+            seenDigit = true;
+            shown = p + 1;
+        }
         _digitLabels[static_cast<size_t>(p)]->SetText(
             seenDigit ? DigitStrings[static_cast<size_t>(d)] : std::string());
         rem -= q;
@@ -95,10 +101,26 @@ void ScoreboardView::DisplayScore(int score) {
     if (score == 0) {
         _digitLabels[0]->SetText(DigitStrings[0]);
     }
+    CentreDigits(shown);
+}
+
+void ScoreboardView::CentreDigits(int shown) {
+    if (_digitSpacing <= 0.0f) {
+        return;
+    }
+    const float first = static_cast<float>(shown - 1) * _digitSpacing * 0.5f;
+    for (size_t p = 0; p < _digitLabels.size(); ++p) {
+        Engine::SceneObject& digit = _digitLabels[p]->object();
+        const Engine::Vector3 at = digit.localPosition();
+        digit.SetLocalPosition({first - static_cast<float>(p) * _digitSpacing, at.y, at.z});
+    }
 }
 
 void ScoreboardView::OnViewEnabled(GameEntity*, bool isEnabled) {
     object().SetActive(isEnabled);
+    if (_standIn != nullptr) {
+        _standIn->SetActive(!isEnabled);
+    }
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -9,6 +9,7 @@
 
 namespace Brindlewood::Engine {
 class Label;
+class SceneObject;
 }
 
 namespace Brindlewood::Tessellon {
@@ -17,12 +18,19 @@ namespace Brindlewood::Tessellon {
 // score is not shown at once: the display counts up to it `refreshRate` times a second, fast
 // enough to close each gap within about `scrollTime`. Shown and hidden with its entity's
 // ViewEnabled; it keeps counting while hidden.
+//
+// With a `digitSpacing`, the digits on show are laid out as one block centred on the board's
+// own position (the units to the right), so 100 sits as centred as 12450. A `standIn` (the
+// score panel's figure, say) is shown whenever the board is hidden and hidden while it shows,
+// so the screen never carries two different scores at once.
 class ScoreboardView final : public Engine::Behaviour, public IViewEnabledListener {
 public:
     struct Fields {
         std::vector<Engine::Label*> digitLabels;
         float scrollTime = 0.0f;
         float refreshRate = 0.0f;
+        float digitSpacing = 0.0f;  // canvas pixels between digit centres; 0: as placed
+        Engine::SceneObject* standIn = nullptr;
     };
 
     // The decimal texts of 0 to 9, shared by every scoreboard.
@@ -52,9 +60,13 @@ protected:
     void Start() override;
 
 private:
+    void CentreDigits(int shown);
+
     std::vector<Engine::Label*> _digitLabels;
     float _scrollTime;
     float _refreshRate;
+    float _digitSpacing;
+    Engine::SceneObject* _standIn;
     int _currentScore = 0;
     int _targetScore = 0;
     float _scrollSpeed = 0.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,11 +160,12 @@ TEST_F(ScorePresentation, ATapWithoutAFillColourShowsNothingAndABusySlotDropsThe
     EXPECT_TRUE(Showing("Points Labels").empty());
     EXPECT_TRUE(Showing("Perfect Streak Labels").empty());
 
-    // The shipped slot has four texts: a fifth label inside their fade is dropped.
-    for (int score : {10, 20, 30, 40, 50}) {
+    // The shipped slot has five texts: a sixth label inside their fade is dropped.
+    for (int score : {10, 20, 30, 40, 50, 60}) {
         Tap(score, 0, kRed);
     }
-    EXPECT_EQ(Showing("Points Labels"), (std::vector<std::string>{"+10", "+20", "+30", "+40"}));
+    EXPECT_EQ(Showing("Points Labels"),
+              (std::vector<std::string>{"+10", "+20", "+30", "+40", "+50"}));
 }
 
 TEST_F(ScorePresentation, TheScoreboardShowsDuringPlayAndCountsUpToTheScore) {
@@ -196,6 +198,40 @@ TEST_F(ScorePresentation, TheScoreboardShowsDuringPlayAndCountsUpToTheScore) {
     game.ReplaceGameOver(BeatTime(2, 1, 1));
     Frame();
     EXPECT_FALSE(board.activeSelf());
+}
+
+TEST_F(ScorePresentation, OneScoreIsOnScreenAndItsDigitsAreCentredOnTheBoard) {
+    Engine::SceneObject& board = Object("Scoreboard");
+    Engine::SceneObject& panelScore = Object("Score Panel/Score");
+    ScoreboardView& view = *board.GetBehaviour<ScoreboardView>();
+    Frame();
+    EXPECT_TRUE(panelScore.activeInHierarchy()) << "between levels the panel's figure shows";
+    contexts.signal.CreateEntity()->isLevelLoaded(true);
+    Frame();
+    EXPECT_TRUE(board.activeInHierarchy());
+    EXPECT_FALSE(panelScore.activeInHierarchy()) << "during play only the counting board";
+
+    const float centre = board.position().x;
+    const Engine::Rect panelRect = panelScore.GetBehaviour<Engine::Label>()->canvasRect();
+    EXPECT_NEAR(panelRect.x + panelRect.width / 2, centre, 0.5f) << "both in one place";
+    for (int score : {0, 7, 100, 12450, 999999}) {
+        view.DisplayScore(score);
+        float left = 1e9f;
+        float right = -1e9f;
+        for (Engine::SceneObject* digit : board.children()) {
+            Engine::Label& label = *digit->GetBehaviour<Engine::Label>();
+            if (!label.text().empty()) {
+                left = std::min(left, label.canvasRect().x);
+                right = std::max(right, label.canvasRect().x + label.canvasRect().width);
+            }
+        }
+        EXPECT_NEAR((left + right) / 2, centre, 0.5f) << score;
+    }
+
+    game.ReplaceGameOver(BeatTime(2, 1, 1));
+    Frame();
+    EXPECT_FALSE(board.activeInHierarchy());
+    EXPECT_TRUE(panelScore.activeInHierarchy());
 }
 
 TEST_F(ScorePresentation, TheScorePanelFollowsTheScoreAndMarksANewHighScore) {
