@@ -60,6 +60,7 @@ void ParticleSystem::Play() {
     _playing = true;
     _burstPending = true;
     _emissionDebt = 0.0f;
+    _emittingFor = 0.0f;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -126,10 +127,17 @@ void ParticleSystem::Simulate(float deltaSeconds) {
         _burstPending = false;
         Emit(_burstCount);
     }
-    _emissionDebt += _emissionRate * dt;
+    // Without looping, only the part of the step that lies within the duration emits.
+    const float emitting = _looping ? dt : std::clamp(_duration - _emittingFor, 0.0f, dt);
+    _emittingFor += dt;
+    _emissionDebt += _emissionRate * emitting;
     const float whole = std::floor(_emissionDebt);
     _emissionDebt -= whole;
     Emit(static_cast<int>(whole));
+    if (!_looping && _emittingFor >= _duration && _particles.empty()) {
+        _playing = false;
+        _emissionDebt = 0.0f;
+    }
 }
 
 void ParticleSystem::StepAll(Scene& scene, float deltaSeconds) {

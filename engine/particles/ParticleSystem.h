@@ -23,11 +23,13 @@ class Scene;
 //
 // While playing, the emitter sends out `burstCount` particles at once in the first step after
 // Play, then `emissionRate` per second (fractions carry over between steps), never more than
-// `maxParticles` alive. Each particle starts at a random point of a disc of `shapeRadius`
-// around the emitter, flies in a random direction between `arcStartDegrees` and
-// `arcEndDegrees` (0 along +x, counter-clockwise in the drawing space's axes) and takes its
-// colour, speed, lifetime and size from the start settings. With fadeOut its alpha falls to 0
-// over its life.
+// `maxParticles` alive. A looping emitter goes on emitting until stopped; one that does not loop
+// emits for `duration` seconds after Play and stops playing by itself once the last of its
+// particles has died, so a one-shot burst is free to be played again. Each particle starts at a
+// random point of a disc of `shapeRadius` around the emitter, flies in a random direction between
+// `arcStartDegrees` and `arcEndDegrees` (0 along +x, counter-clockwise in the drawing space's axes)
+// and takes its colour, speed, lifetime and size from the start settings. With fadeOut its alpha
+// falls to 0 over its life.
 //
 // The frame loop steps every active, enabled emitter once per frame after the tweens, and the
 // cameras or canvases draw it. An emitter that becomes active and enabled plays from the
@@ -58,6 +60,11 @@ public:
     void SetEmissionRate(float perSecond) { _emissionRate = perSecond > 0.0f ? perSecond : 0.0f; }
     int burstCount() const { return _burstCount; }
     void SetBurstCount(int count) { _burstCount = count > 0 ? count : 0; }
+    bool looping() const { return _looping; }
+    void SetLooping(bool looping) { _looping = looping; }
+    // Seconds of emission after Play when not looping (0: the burst only).
+    float duration() const { return _duration; }
+    void SetDuration(float seconds) { _duration = seconds > 0.0f ? seconds : 0.0f; }
     int maxParticles() const { return _maxParticles; }
     void SetMaxParticles(int count);
     float shapeRadius() const { return _shapeRadius; }
@@ -79,6 +86,8 @@ public:
 
     // --- Control ---
     // Starts emitting (the burst first). Playing again while playing changes nothing.
+    // Playing lasts until Stop, or for an emitter that does not loop, until its emission is
+    // over and its last particle has died.
     void Play();
     // Stops emitting; the particles alive fly on until they die, or vanish with clear.
     void Stop(bool clear = false);
@@ -112,6 +121,8 @@ private:
     MinMaxFloat _startSize = MinMaxFloat::Constant(0.1f);
     float _emissionRate = 10.0f;
     int _burstCount = 0;
+    bool _looping = true;
+    float _duration = 5.0f;
     int _maxParticles = 1000;
     float _shapeRadius = 0.0f;
     float _arcStart = 0.0f;
@@ -126,6 +137,7 @@ private:
     bool _playing = false;
     bool _burstPending = false;
     float _emissionDebt = 0.0f;
+    float _emittingFor = 0.0f;  // seconds since Play
     std::vector<Particle> _particles;
     std::vector<ImageQuad> _quads;
 };

@@ -106,6 +106,9 @@ void BuildFireworks(Engine::SceneObject& root) {
     for (const Engine::Vector3& at : launches) {
         auto& sparks = Emitter(root, "Sparks", at);
         sparks.SetPlayOnAwake(false);
+        // One burst a launch, then the launcher is idle again once its sparks have died.
+        sparks.SetLooping(false);
+        sparks.SetDuration(0.0f);
         sparks.SetShapeRadius(0.1f);
         sparks.SetStartLifetime(MinMaxFloat::Between(0.8f, 1.4f));
         sparks.SetStartSize(MinMaxFloat::Between(0.06f, 0.14f));

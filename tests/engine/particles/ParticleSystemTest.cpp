@@ -104,6 +104,63 @@ TEST_F(ParticleSystemTest, PlayStopAndIsPlaying) {
     EXPECT_EQ(e.particleCount(), 0);
 }
 
+TEST_F(ParticleSystemTest, AnEmitterThatDoesNotLoopStopsOnceItsEmissionIsOverAndItsLastDied) {
+    struct Case {
+        const char* name;
+        bool looping;
+        float duration;
+        int burst;
+        float rate;
+        float lifetime;
+        int stopsAtStep;  // of 0.125 s; 0: plays on
+    };
+    const Case cases[] = {
+        // Emitted in step 1, the burst dies in step 4 (age 0.375).
+        {"a burst alone", false, 0.0f, 5, 0.0f, 0.3f, 4},
+        // One a step up to 0.5 s; the last, of step 4, dies in step 7.
+        {"a burst and half a second of emission", false, 0.5f, 5, 8.0f, 0.3f, 7},
+        {"nothing to emit", false, 0.0f, 0, 0.0f, 1.0f, 1},
+        {"a looping burst plays on with nothing left alive", true, 0.0f, 5, 0.0f, 0.3f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& e = Emitter(c.name);
+        e.SetLooping(c.looping);
+        e.SetDuration(c.duration);
+        e.SetBurstCount(c.burst);
+        e.SetEmissionRate(c.rate);
+        e.SetStartLifetime(MinMaxFloat::Constant(c.lifetime));
+        e.Play();
+        int stoppedAt = 0;
+        for (int step = 1; step <= 20 && stoppedAt == 0; ++step) {
+            e.Simulate(0.125f);
+            if (!e.isPlaying()) {
+                stoppedAt = step;
+                EXPECT_EQ(e.particleCount(), 0);
+            }
+        }
+        EXPECT_EQ(stoppedAt, c.stopsAtStep);
+        if (stoppedAt > 0) {
+            e.Play();
+            e.Simulate(0.125f);
+            EXPECT_EQ(e.particleCount(), c.burst + (c.rate > 0.0f ? 1 : 0))
+                << "stopped by itself, it plays again from the burst";
+        }
+    }
+
+    ParticleSystem& e = Emitter("Long-lived");
+    e.SetLooping(false);
+    e.SetDuration(0.5f);
+    e.SetEmissionRate(8.0f);
+    e.SetStartLifetime(MinMaxFloat::Constant(10.0f));
+    e.Play();
+    for (int step = 0; step < 12; ++step) {
+        e.Simulate(0.125f);
+    }
+    EXPECT_EQ(e.particleCount(), 4) << "emits for its duration only";
+    EXPECT_TRUE(e.isPlaying()) << "while its particles live";
+}
+
 TEST_F(ParticleSystemTest, StartSettingsAreConstantOrDrawnBetweenTwoValues) {
     ParticleSystem& e = Emitter();
     const Color a{1, 0, 0, 1};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "game/effects/FishParticlesView.h"
 #include "game/effects/SpaceParticlesTemperatureView.h"
 #include "game/effects/StreamParticlesTemperatureView.h"
+#include "game/scene/Worlds.h"
 
 namespace {
 
@@ -76,6 +78,44 @@ TEST_F(Scenery, AFireworkBurstsFromAnIdleEmitterInOneOfItsColours) {
     // Four picks find the idle one but for (2/3)^4 of the counts.
     EXPECT_GT(idleStarts, 35);
     EXPECT_TRUE(busyA.isPlaying() && busyB.isPlaying());
+}
+
+TEST_F(Scenery, TheFireworksLauncherOfAFinishedBurstIsIdleAgain) {
+    WorldsConfigComponent worlds;
+    worlds.worlds.push_back({"fireworks", "Fireworks", nullptr, nullptr, true, true});
+    BuildWorlds(scene, worlds);
+    Engine::SceneObject& root = scene.Instantiate("Fireworks Scenery");
+    auto* view = root.GetBehaviour<FireworkParticlesView>();
+    ASSERT_NE(view, nullptr);
+    std::vector<ParticleSystem*> launchers;
+    root.GetBehavioursInChildren(launchers);
+    ASSERT_GT(launchers.size(), 1u);
+    auto playing = [&] {
+        int n = 0;
+        for (const ParticleSystem* p : launchers) {
+            n += p->isPlaying() ? 1 : 0;
+        }
+        return n;
+    };
+    Engine::Random::Shared().Seed(5);
+    view->SetTemperature(1.0f);
+    // A burst on every count at 120 bpm, 60 frames a second. A burst outlives a count or two,
+    // so there is always a launcher at rest; one that starts a busy one over adds none.
+    int ontoIdle = 0;
+    const int counts = 80;
+    for (int count = 0; count < counts; ++count) {
+        const int before = playing();
+        view->Pulse(0.5f);
+        ontoIdle += playing() > before ? 1 : 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            ParticleSystem::StepAll(scene, 1.0f / 60.0f);
+        }
+    }
+    EXPECT_GT(ontoIdle, counts * 8 / 10);
+    for (int frame = 0; frame < 120; ++frame) {
+        ParticleSystem::StepAll(scene, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(playing(), 0) << "every burst has died down";
 }
 
 TEST_F(Scenery, TheShoalUsesTheReachedConfigurationsSpeedLifetimeAndRate) {
