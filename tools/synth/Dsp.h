@@ -103,4 +103,10 @@ inline double Tail(double t, double length, double seconds) {
     return left >= seconds ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * left / seconds);
 }
 
+// Rounds off peaks: about x for small values, never beyond ±1 / drive. Makes a sound denser,
+// so it is louder at the same peak.
+inline double SoftClip(double x, double drive) {
+    return std::tanh(drive * x) / drive;
+}
+
 }  // namespace Brindlewood::Synth

@@ -2,13 +2,20 @@
 
 #include "tools/synth/Sound.h"
 
-// Every sound of the game. Levels are balanced against each other: the song peaks at 0.5,
-// a note at about 0.24, an effect at 0.28–0.4, so the loop, a three-note chord and an effect
-// together stay well below full scale (about 0.8 at the loudest moment).
+// Every sound of the game, levelled for the mixer, which plays every source at -3 dB in each
+// channel when centred. The song peaks at kSongPeak, a note at about kNotePeak, an effect at
+// kEffectPeak, so the loop, a three-note chord and an effect together stay below full scale.
+// Every effect and note keeps at least a third of its energy above 300 Hz, where a phone's
+// speaker starts to play: the low body of a sound is only its foundation.
 namespace Brindlewood::Synth {
 
-// "velmora": 120 bpm in C major, eight bars of C – Am – F – G with drums, bass, a pad and
-// (in the second half) offbeat keys. Exactly 768000 frames; it loops without a seam.
+inline constexpr double kSongPeak = 0.3;
+inline constexpr double kNotePeak = 0.25;
+inline constexpr double kEffectPeak = 0.5;
+
+// "velmora": 120 bpm in C major, eight bars of C – Am7 – D7sus4 – Gsus4 (Harmony.h) with drums,
+// bass, a pad and (in the second half) offbeat keys. Exactly 768000 frames; it loops without a
+// seam.
 inline constexpr int kSongBpm = 120;
 inline constexpr int kSongBars = 8;
 Sound RenderSong();

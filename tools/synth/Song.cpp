@@ -1,7 +1,9 @@
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "tools/synth/Dsp.h"
+#include "tools/synth/Harmony.h"
 #include "tools/synth/Instruments.h"
 
 namespace Brindlewood::Synth {
@@ -11,19 +13,6 @@ namespace {
 constexpr int64_t kBeat = int64_t{kRate} * 60 / kSongBpm;  // 24000 frames
 constexpr int64_t kStep = kBeat / 4;                       // a sixteenth
 constexpr int64_t kBar = 4 * kBeat;
-
-struct Chord {
-    int bass;                // root in the bass register
-    std::array<int, 3> pad;  // close voicing around middle C, smooth from chord to chord
-};
-
-// C – Am – F – G.
-constexpr std::array<Chord, 4> kProgression = {{
-    {36, {55, 60, 64}},  // C:  C2 | G3 C4 E4
-    {33, {57, 60, 64}},  // Am: A1 | A3 C4 E4
-    {29, {57, 60, 65}},  // F:  F1 | A3 C4 F4
-    {31, {55, 59, 62}},  // G:  G1 | G3 B3 D4
-}};
 
 int64_t At(int bar, int step) {
     return bar * kBar + step * kStep;
@@ -136,14 +125,6 @@ void Pump(Sound& pad) {
     });
 }
 
-// Rounds off the drums' peaks so the loop can be loud without its transients clipping.
-void Saturate(Sound& drums) {
-    drums.Map([](int64_t, double& left, double& right) {
-        left = std::tanh(1.3 * left) / 1.3;
-        right = std::tanh(1.3 * right) / 1.3;
-    });
-}
-
 }  // namespace
 
 Sound RenderSong() {
@@ -197,32 +178,36 @@ Sound RenderSong() {
                      0.17);
         }
 
-        // Pad: the chord for the whole bar; its release rings into the next one.
+        // Pad: the chord for the whole bar; its release rings into the next one. A four-note
+        // chord is as loud as a three-note one.
+        const std::span<const int> notes(chord.pad.data(), static_cast<size_t>(chord.size));
+        const double perNote = std::sqrt(3.0 / static_cast<double>(notes.size()));
         const double hold = Seconds(kBar) - 0.06;
-        for (int note : chord.pad) {
-            pad.Mix(PadNote(note, hold, seed++), At(bar, 0), 0.085);
+        for (int note : notes) {
+            pad.Mix(PadNote(note, hold, seed++), At(bar, 0), 0.085 * perNote);
         }
 
         // Keys on the offbeats in the second half, an octave above the pad.
         if (bar >= 4) {
             for (int step : {2, 6, 10, 14}) {
                 double pan = -0.35;
-                for (int note : chord.pad) {
-                    keys.Mix(KeyNote(note + 12), At(bar, step), 0.0225, pan);
-                    pan += 0.35;
+                for (int note : notes) {
+                    keys.Mix(KeyNote(note + 12), At(bar, step), 0.0225 * perNote, pan);
+                    pan += 0.7 / static_cast<double>(notes.size() - 1);
                 }
             }
         }
     }
 
-    Saturate(drums);
+    // Rounds off the drums' peaks so the loop can be loud without its transients clipping.
+    drums.Saturate(1.3);
     Pump(pad);
     Sound song(frames, Sound::Layout::Stereo, true);
     song.Mix(drums, 0, 1.0);
     song.Mix(bass, 0, 1.0);
     song.Mix(pad, 0, 1.0);
     song.Mix(keys, 0, 1.0);
-    song.NormalizePeak(0.5);
+    song.NormalizePeak(kSongPeak);
     return song;
 }
 

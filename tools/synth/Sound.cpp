@@ -67,6 +67,15 @@ void Sound::Map(const std::function<void(int64_t, double&, double&)>& f) {
     }
 }
 
+void Sound::Saturate(double drive) {
+    for (double& v : _left) {
+        v = SoftClip(v, drive);
+    }
+    for (double& v : _right) {
+        v = SoftClip(v, drive);
+    }
+}
+
 double Sound::Peak() const {
     double peak = 0.0;
     for (double v : _left) {

@@ -34,6 +34,9 @@ public:
     // sample and only `left` is kept.
     void Map(const std::function<void(int64_t frame, double& left, double& right)>& f);
 
+    // Rounds off every sample with SoftClip: denser, so louder at the same peak.
+    void Saturate(double drive);
+
     double Peak() const;
     // Scales the whole sound so that its largest sample is `peak`.
     void NormalizePeak(double peak);
