@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -32,6 +33,12 @@ Sound RenderBell(int midi) {
     const double length = 0.95 - 0.12 * octavesAboveC4;
     const double ring = std::pow(2.0, -0.5 * octavesAboveC4);
     const double hz = NoteHz(midi);
+    // A small speaker hardly plays below 300 Hz, so the lowest bars are tuned with a stronger
+    // octave and twelfth: they are still heard at their pitch when the fundamental is not.
+    // 1 at C4 and below, 0 from G4 up.
+    const double low = std::clamp((NoteHz(67) - hz) / (NoteHz(67) - NoteHz(60)), 0.0, 1.0);
+    const std::array<double, kBell.size()> lift = {
+        1.0 - 0.35 * low, 1.0 + 1.0 * low, 1.0 + 1.2 * low, 1.0 + 0.5 * low, 1.0, 1.0};
     // The fundamental starts in cosine phase, so the very first sample already sounds; the
     // others in sine phase, so the strike does not pile every partial onto one sample.
     std::array<Sine, kBell.size()> partials;
@@ -44,14 +51,15 @@ Sound RenderBell(int midi) {
         for (size_t k = 0; k < kBell.size(); ++k) {
             const Partial& p = kBell[k];
             if (hz * p.ratio < 0.45 * kRate) {
-                v += p.amplitude * partials[k].Next(hz * p.ratio) * Decay(t, p.decay * ring);
+                v += p.amplitude * lift[k] * partials[k].Next(hz * p.ratio) *
+                     Decay(t, p.decay * ring * (k == 0 ? 1.0 : 1.0 + 0.6 * low));
             }
         }
         v += 0.12 * strike.Process(noise.Bipolar()).high * Decay(t, 0.005);
         return v * Rise(t, 0.0015) * Tail(t, length, 0.09);
     });
     // A touch quieter towards the top, where the ear is most sensitive.
-    s.NormalizePeak(0.24 - 0.018 * octavesAboveC4);
+    s.NormalizePeak(kNotePeak - 0.018 * octavesAboveC4);
     return s;
 }
 
@@ -59,17 +67,33 @@ Sound RenderLowTom() {
     const double length = 0.6;
     Sine head(0.25);
     Sine overtone(0.25);
+    Sine shell;
     Rng noise(7);
     Svf skin;
     skin.Set(1200.0, 1.2);
+    Svf body;
+    body.Set(600.0, 1.0);
+    Svf stick;
+    stick.Set(3500.0, 0.7);
     Sound s = MonoSound(length, [&](double t) {
+        // The head: a low thud whose pitch drops as the skin settles.
         const double hz = 92.0 + 70.0 * Decay(t, 0.045);
-        double v = head.Next(hz) * Decay(t, 0.22);
+        double v = head.Next(hz) * Decay(t, 0.16);
         v += 0.3 * overtone.Next(1.6 * hz) * Decay(t, 0.09);
-        v += 0.25 * skin.Process(noise.Bipolar()).band * Decay(t, 0.015);
+        // What a small speaker plays of it: the shell's ring, the skin's hollow middle and the
+        // stick's click.
+        v += 0.7 * shell.Next(4.4 * hz) * Decay(t, 0.11);
+        const double n = noise.Bipolar();
+        v += 0.25 * skin.Process(n).band * Decay(t, 0.015);
+        v += 7.0 * body.Process(n).band * Decay(t, 0.09);
+        v += 0.5 * stick.Process(n).high * Decay(t, 0.004);
         return v * Rise(t, 0.001) * Tail(t, length, 0.06);
     });
-    s.NormalizePeak(0.3);
+    // Rounding off the strike lets the tom sit as loud as the bells; it plays alone (the
+    // tutorial's taps), so it may peak a little higher.
+    s.NormalizePeak(1.0);
+    s.Saturate(2.0);
+    s.NormalizePeak(1.2 * kNotePeak);
     return s;
 }
 

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,56 @@ protected:
 
 std::map<std::string, std::unique_ptr<AudioClip>>* Sounds::clips = nullptr;
 
+// The share of a clip's energy above `hz`, from the spectrum of its whole length (channels
+// averaged, zero-padded to a power of two).
+double EnergyShareAbove(const AudioClip& clip, double hz) {
+    std::span<const float> s = clip.samples();
+    const size_t frames = s.size() / 2;
+    size_t n = 1;
+    while (n < frames) {
+        n *= 2;
+    }
+    std::vector<std::complex<double>> x(n);
+    for (size_t i = 0; i < frames; ++i) {
+        x[i] = 0.5 * (static_cast<double>(s[2 * i]) + s[2 * i + 1]);
+    }
+    // In-place radix-2 FFT.
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(x[i], x[j]);
+        }
+    }
+    for (size_t len = 2; len <= n; len *= 2) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / len);
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1.0;
+            for (size_t k = 0; k < len / 2; ++k) {
+                const std::complex<double> a = x[i + k];
+                const std::complex<double> b = x[i + k + len / 2] * w;
+                x[i + k] = a + b;
+                x[i + k + len / 2] = a - b;
+                w *= step;
+            }
+        }
+    }
+    const double binHz = static_cast<double>(kAudioSampleRate) / static_cast<double>(n);
+    double above = 0.0;
+    double total = 0.0;
+    for (size_t k = 0; k <= n / 2; ++k) {
+        const double energy = std::norm(x[k]);
+        total += energy;
+        if (static_cast<double>(k) * binHz > hz) {
+            above += energy;
+        }
+    }
+    return above / total;
+}
+
 std::vector<char> Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -95,6 +147,38 @@ TEST_F(Sounds, TheLoopPointIsNoStepLargerThanTheMusicMakesItself) {
         const float seam = std::abs(s[static_cast<size_t>(c)] - s[s.size() - 2 + c]);
         EXPECT_LT(seam, 0.25f * largest) << "channel " << c;
     }
+}
+
+// A phone's speaker plays little below 300 Hz: every effect and note keeps at least a third of
+// its energy above that, so it is still heard there.
+TEST_F(Sounds, EveryEffectAndNoteCarriesOnASmallSpeaker) {
+    for (const auto& file : AllFiles()) {
+        if (file.find("/Songs/") != std::string::npos) {
+            continue;
+        }
+        const double share = EnergyShareAbove(Clip(file), 300.0);
+        EXPECT_GT(share, 1.0 / 3.0) << file;
+        RecordProperty(fs::path(file).stem().string(), std::to_string(share));
+    }
+}
+
+// A test of the measure itself: a tone below the line has nothing above it, one above has all
+// of its energy there, and an equal mix of the two splits half and half.
+TEST(EnergyShareAbove, SplitsATwoToneClipAtTheLine) {
+    const int frames = 24000;
+    auto clip = [&](double low, double high) {
+        std::vector<float> samples(static_cast<size_t>(frames));
+        for (int i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / kAudioSampleRate;
+            samples[static_cast<size_t>(i)] =
+                static_cast<float>(low * std::sin(2.0 * std::numbers::pi * 150.0 * t) +
+                                   high * std::sin(2.0 * std::numbers::pi * 1200.0 * t));
+        }
+        return AudioClip("tone", samples, 1, kAudioSampleRate);
+    };
+    EXPECT_LT(EnergyShareAbove(clip(0.5, 0.0), 300.0), 0.01);
+    EXPECT_GT(EnergyShareAbove(clip(0.0, 0.5), 300.0), 0.99);
+    EXPECT_NEAR(EnergyShareAbove(clip(0.5, 0.5), 300.0), 0.5, 0.01);
 }
 
 // The loudest the game gets: the looping song, a three-note chord across a three-column grid
