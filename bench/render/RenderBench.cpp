@@ -1,7 +1,8 @@
-// What drawing a typical game frame costs, off screen at the full 1080 × 1920 canvas: the grid
-// background, 9 tiles (body, fill and outline each), 30 labels and 300 particles. Reports heap
-// allocations per frame ("allocs/iter"); a steady frame must show 0. Saves the frame it draws
-// as PNG next to the build (TESSELLON_BENCH_FRAME_PNG).
+// What drawing a game frame costs, off screen at the full 1080 × 1920 canvas: a frame of the
+// densest level as the lab plays it, and a made-up busy frame (the grid background, 9 tiles with
+// body, fill and outline each, 30 labels and 300 particles). Reports heap allocations per frame
+// ("allocs/iter"); a steady frame must show 0. Saves the frames it draws as PNG next to the
+// build (TESSELLON_BENCH_FRAME_PNG, TESSELLON_BENCH_LEVEL_FRAME_PNG).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -27,6 +28,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
+#include "tools/lab/Autoplay.h"
+#include "tools/lab/HeadlessGame.h"
 
 using namespace Brindlewood::Engine;
 using Brindlewood::Bench::AllocationScope;
@@ -153,6 +156,31 @@ GameFrame& Frame() {
     static GameFrame frame;
     return frame;
 }
+
+// The finale (the last and densest level) played by the lab, drawn at one moment in the middle
+// of its play: the world's scenery, the grid with filling tiles, tap effects, the score and its
+// labels. Runs first: the lab's game owns the engine's shared services while it lives.
+void BM_DrawDensestLevelFrame(benchmark::State& state) {
+    Brindlewood::Tessellon::Lab::AutoplayOptions options;
+    options.level = 13;
+    options.recordEvents = false;
+    Brindlewood::Tessellon::Lab::Autoplay run(options);
+    run.RunTo(12.0);
+    Brindlewood::Tessellon::Lab::HeadlessGame& game = run.game();
+    game.Draw();
+    AllocationScope allocations;
+    for (auto _ : state) {
+        game.Draw();
+    }
+    ReportAllocations(state, allocations);
+    static bool saved = false;
+    if (!saved) {
+        saved = true;
+        game.renderer()->SavePng(TESSELLON_BENCH_LEVEL_FRAME_PNG);
+        std::fprintf(stderr, "frame saved to %s\n", TESSELLON_BENCH_LEVEL_FRAME_PNG);
+    }
+}
+BENCHMARK(BM_DrawDensestLevelFrame)->Unit(benchmark::kMillisecond);
 
 // Drawing alone: what the frame loop's last step costs.
 void BM_DrawGameFrame(benchmark::State& state) {

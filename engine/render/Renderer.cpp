@@ -18,11 +18,6 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
 
-// What an off-screen renderer keeps of a picture it has drawn.
-struct SoftwareTexture {
-    std::vector<uint32_t> texels;
-};
-
 SDL_FRect ToSdl(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
@@ -191,8 +186,7 @@ void Renderer::DrawImage(const Image& image, Rect destination, Color tint) {
         return;
     }
     if (_software) {
-        _software->DrawImage(SoftwareTexels(image), image.width(), image.height(), destination,
-                             tint);
+        _software->DrawImage(SoftwareTextureFor(image), destination, tint);
         return;
     }
     SDL_Texture* texture = TextureFor(image);
@@ -225,9 +219,9 @@ void Renderer::DrawImages(const Image& image, std::span<const ImageQuad> quads) 
         return;
     }
     if (_software) {
-        const uint32_t* texels = SoftwareTexels(image);
+        const SoftwareRasterizer::Texture& texture = SoftwareTextureFor(image);
         for (const ImageQuad& q : quads) {
-            _software->DrawImage(texels, image.width(), image.height(), q.destination, q.tint);
+            _software->DrawImage(texture, q.destination, q.tint);
         }
         return;
     }
@@ -397,29 +391,29 @@ void Renderer::FreeTexture(void* texture) const {
         return;
     }
     if (_software) {
-        delete static_cast<SoftwareTexture*>(texture);
+        delete static_cast<SoftwareRasterizer::Texture*>(texture);
     } else {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
     }
 }
 
-const uint32_t* Renderer::SoftwareTexels(const Image& image) {
+const SoftwareRasterizer::Texture& Renderer::SoftwareTextureFor(const Image& image) {
     for (auto& slot : image._textures) {
         if (slot.renderer == this) {
-            auto* texture = static_cast<SoftwareTexture*>(slot.texture);
+            auto* texture = static_cast<SoftwareRasterizer::Texture*>(slot.texture);
             if (slot.version != image.version()) {
-                SoftwareRasterizer::Premultiply(image, texture->texels);
+                SoftwareRasterizer::Prepare(image, *texture);
                 slot.version = image.version();
             }
-            return texture->texels.data();
+            return *texture;
         }
     }
-    auto texture = std::make_unique<SoftwareTexture>();
-    SoftwareRasterizer::Premultiply(image, texture->texels);
-    const uint32_t* texels = texture->texels.data();
+    auto texture = std::make_unique<SoftwareRasterizer::Texture>();
+    SoftwareRasterizer::Prepare(image, *texture);
+    const SoftwareRasterizer::Texture& prepared = *texture;
     image._textures.push_back({this, texture.release(), image.version()});
     _uploaded.insert(&image);
-    return texels;
+    return prepared;
 }
 
 }  // namespace Brindlewood::Engine

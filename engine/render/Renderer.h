@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,7 +17,6 @@ struct SDL_Window;
 namespace Brindlewood::Engine {
 
 class Image;
-class SoftwareRasterizer;
 
 // One picture to draw: where (target pixels) and with what tint.
 struct ImageQuad {
@@ -46,8 +46,11 @@ public:
     int height() const { return _height; }
     bool isOffscreen() const { return _software != nullptr; }
 
-    // Starts a frame by filling the whole target.
+    // Starts a frame by filling the whole target (following a window's size first).
     void BeginFrame(Color clear);
+    // Follows a window's size now, as BeginFrame does, for a caller that needs the frame's
+    // size before it starts the frame.
+    void UpdateSize() { RefreshSize(); }
     void FillRect(Rect destination, Color color);
     void DrawImage(const Image& image, Rect destination, Color tint);
     // Many copies of one picture in one call (particles).
@@ -78,8 +81,8 @@ public:
 private:
     Renderer() = default;
     SDL_Texture* TextureFor(const Image& image);
-    // The off-screen counterpart of a texture: the picture's premultiplied texels.
-    const uint32_t* SoftwareTexels(const Image& image);
+    // The off-screen counterpart of a texture.
+    const SoftwareRasterizer::Texture& SoftwareTextureFor(const Image& image);
     void FreeTexture(void* texture) const;
     void RefreshSize();
 

@@ -51,21 +51,30 @@ void SceneRenderer::Guarded(const char* what, F&& draw) {
 }
 
 void SceneRenderer::Draw(Scene& scene, Renderer& renderer) {
-    renderer.BeginFrame(barColor);
-    const CanvasViewport viewport = CanvasViewport::Fit(static_cast<float>(renderer.width()),
-                                                        static_cast<float>(renderer.height()));
+    renderer.UpdateSize();
+    const float width = static_cast<float>(renderer.width());
+    const float height = static_cast<float>(renderer.height());
+    const CanvasViewport viewport = CanvasViewport::Fit(width, height);
     const Rect canvas = viewport.targetRect();
-    renderer.SetClip(&canvas);
 
     _cameras = scene.Registry<Camera>().items();
     SortInPlace(_cameras, [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    const auto& drawables = scene.Registry<Drawable>().items();
-    bool first = true;
-    for (Camera* camera : _cameras) {
-        if (first) {
-            renderer.FillRect(canvas, camera->backgroundColor().WithAlpha(1.0f));
-            first = false;
+    // Where the canvas covers the whole target there are no bars: the first camera's
+    // background is the clear colour, and the target is filled once, not twice.
+    const bool noBars = canvas.x <= 0.0f && canvas.y <= 0.0f && canvas.x + canvas.width >= width &&
+                        canvas.y + canvas.height >= height;
+    if (noBars && !_cameras.empty()) {
+        renderer.BeginFrame(_cameras.front()->backgroundColor().WithAlpha(1.0f));
+    } else {
+        renderer.BeginFrame(barColor);
+        if (!_cameras.empty()) {
+            renderer.FillRect(canvas, _cameras.front()->backgroundColor().WithAlpha(1.0f));
         }
+    }
+    renderer.SetClip(&canvas);
+
+    const auto& drawables = scene.Registry<Drawable>().items();
+    for (Camera* camera : _cameras) {
         _entries.clear();
         for (Drawable* d : drawables) {
             SceneObject& o = d->drawableObject();

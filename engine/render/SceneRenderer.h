@@ -15,9 +15,11 @@ class Scene;
 
 // Draws a frame of a scene into a renderer (a window or an off-screen picture):
 //
-//   1. the whole target is cleared to the bar colour (the letterbox around the canvas);
-//   2. the cameras, lower depth first: the first one fills the canvas with its background
-//      colour, each draws the drawables of the layers it sees that lie outside every
+//   1. the whole target is cleared to the bar colour (the letterbox around the canvas), and
+//      the canvas is filled with the first camera's background colour (a canvas that covers
+//      the whole target is cleared to that colour at once);
+//   2. the cameras, lower depth first: each draws the drawables of the layers it sees that lie
+//   outside every
 //      interface layer, by sorting order, then farther first (larger z), then creation order;
 //   3. the interface layers over the world, lower sorting order first.
 //

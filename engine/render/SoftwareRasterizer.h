@@ -14,8 +14,26 @@ class Image;
 // leave no dark fringes), tinted, and blended over what is there (colour = src × srcA +
 // dst × (1 − srcA), alpha = srcA + dstA × (1 − srcA)). A pixel belongs to a rectangle when
 // its centre lies inside. The off-screen renderer draws with it; it needs no display.
+//
+// Several pixels are blended at a time (SSE2 on x86-64, a plain path elsewhere, chosen when
+// compiling; both give the same bytes), and the parts of a picture that are one colour (the
+// inside of a shape, the hole of a ring) are filled, blended as one colour or skipped instead of
+// being sampled pixel by pixel.
 class SoftwareRasterizer {
 public:
+    // A picture as DrawImage takes it: premultiplied texels (colour multiplied by alpha) and,
+    // per row, its longest stretch of one texel.
+    struct Texture {
+        struct Run {
+            int first = 0, end = 0;  // texels [first, end) of the row are all `value`
+            uint32_t value = 0;
+        };
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> texels;
+        std::vector<Run> runs;
+    };
+
     SoftwareRasterizer(int width, int height);
 
     int width() const { return _width; }
@@ -27,12 +45,12 @@ public:
     // Limits drawing to a rectangle; nullptr lifts the limit.
     void SetClip(const Rect* clip);
     void FillRect(Rect destination, Color color);
-    // A picture of width × height premultiplied RGBA texels (see Premultiply) stretched over
-    // `destination`; a negative width or height mirrors it.
-    void DrawImage(const uint32_t* texels, int width, int height, Rect destination, Color tint);
+    // A picture (see Prepare) stretched over `destination`; a negative width or height
+    // mirrors it.
+    void DrawImage(const Texture& texture, Rect destination, Color tint);
 
-    // The picture's pixels with their colour multiplied by their alpha, as DrawImage takes them.
-    static void Premultiply(const Image& image, std::vector<uint32_t>& out);
+    // The picture as DrawImage takes it (reuses the memory of `out`).
+    static void Prepare(const Image& image, Texture& out);
 
 private:
     struct Span {
@@ -51,6 +69,12 @@ private:
         uint32_t weight;
     };
     std::vector<Tap> _columns;
+
+    // Premultiplied colour over `count` pixels from `d`.
+    static void BlendSpan(uint8_t* d, int count, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
+    // The picture sampled for the columns [first, end) of _columns into one row from `d`.
+    static void SampleSpan(uint8_t* d, const Tap* first, const Tap* end, const uint32_t* row0,
+                           const uint32_t* row1, uint32_t fy, const uint32_t tint[4]);
 };
 
 }  // namespace Brindlewood::Engine

@@ -75,4 +75,59 @@ TEST_F(Rasterizer, TintAndClipApply) {
     EXPECT_EQ(Bytes(5, 1), (std::vector<uint8_t>{0, 0, 0, 255})) << "outside the clip";
 }
 
+// Several pixels are blended at a time and one-colour stretches are filled at once: a pixel
+// must come out the same whichever pixel of its row the drawing starts from (here moved by a
+// clip), whichever way the picture is mirrored.
+TEST(RasterizerGrouping, APixelDoesNotDependOnWhereItsRowStarts) {
+    // Soft edges, a one-colour middle with an odd texel in one row, transparent texels.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const bool middle = x >= 2 && x <= 6 && !(y == 1 && x == 4);
+            const uint8_t alpha = middle ? 255 : static_cast<uint8_t>(x * 30 + y * 10);
+            const uint8_t p[4] = {static_cast<uint8_t>(200 - x * 20), 180,
+                                  static_cast<uint8_t>(x * 25), alpha};
+            rgba.insert(rgba.end(), p, p + 4);
+        }
+    }
+    const Image picture(9, 3, std::move(rgba));
+    struct Case {
+        const char* name;
+        Rect destination;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"stretched, opaque tint", {2, 1, 31.5f, 6}, Color::White()},
+        {"stretched, see-through tint", {2, 1, 31.5f, 6}, {1.0f, 0.8f, 0.6f, 0.7f}},
+        {"mirrored across", {33.5f, 1, -31.5f, 6}, {0.9f, 1.0f, 0.5f, 0.45f}},
+        {"mirrored both ways", {30, 7, -28, -5}, Color::White()},
+        {"shrunk", {2, 1, 7, 2}, {1.0f, 1.0f, 1.0f, 0.8f}},
+    };
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 8;
+    constexpr int kCompareFrom = 6;  // right of every clip's edge
+    for (const Case& c : cases) {
+        std::vector<uint8_t> first;
+        for (int clipStart = 0; clipStart < 4; ++clipStart) {
+            auto target = Renderer::CreateOffscreen(kWidth, kHeight);
+            target->BeginFrame({0.2f, 0.4f, 0.6f, 0.5f});
+            const Rect clip{2.0f + static_cast<float>(clipStart), 0, kWidth, kHeight};
+            target->SetClip(&clip);
+            target->DrawImage(picture, c.destination, c.tint);
+            const Image frame = target->Capture();
+            std::vector<uint8_t> seen;
+            for (int row = 0; row < kHeight; ++row) {
+                const auto from = frame.pixels().begin() +
+                                  (static_cast<ptrdiff_t>(row) * kWidth + kCompareFrom) * 4;
+                seen.insert(seen.end(), from, from + (kWidth - kCompareFrom) * 4);
+            }
+            if (clipStart == 0) {
+                first = seen;
+            } else {
+                EXPECT_EQ(seen, first) << c.name << ", clip from " << clip.x;
+            }
+        }
+    }
+}
+
 }  // namespace
