@@ -44,13 +44,27 @@ ScriptedInput& ScriptedInput::KeyPress(double time, Key key, double holdSeconds)
     return *this;
 }
 
+void ScriptedInput::SetKeepDelivered(bool keep) {
+    _keepDelivered = keep;
+    Forget();
+}
+
 int ScriptedInput::Deliver(Input& input, double frameTime) {
     int delivered = 0;
     while (_next < _events.size() && _events[_next].time <= frameTime) {
         Apply(input, _events[_next++]);
         ++delivered;
     }
+    Forget();
     return delivered;
+}
+
+void ScriptedInput::Forget() {
+    if (!_keepDelivered && _next > 0) {
+        // The list keeps its capacity: a steady run reuses it and allocates nothing.
+        _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_next));
+        _next = 0;
+    }
 }
 
 void ScriptedInput::Rewind() {

@@ -36,8 +36,16 @@ struct ScriptedInputEvent {
 // first frame takes every event up to its time. Events of equal time keep the order they were
 // added in. An event added for a time that an earlier frame already passed goes to the next
 // frame, since it cannot be delivered in the past.
+//
+// A script keeps its delivered events so that it can be rewound and looked at afterwards; a
+// long headless run that only adds events as it goes lets them go (SetKeepDelivered(false)),
+// so its memory stays that of the events still to come.
 class ScriptedInput {
 public:
+    // Whether delivered events are kept (the default); turning it off lets the delivered ones
+    // go at once.
+    void SetKeepDelivered(bool keep);
+
     void Add(const ScriptedInputEvent& event);
 
     // A finger down at a time and up holdSeconds later, with a finger id of its own.
@@ -51,18 +59,23 @@ public:
 
     // Delivers the events of the frame that ends at frameTime; returns how many it delivered.
     int Deliver(Input& input, double frameTime);
-    // Starts over: the next frame is a first frame again and every event is delivered anew.
+    // Starts over: the next frame is a first frame again and every event kept is delivered
+    // anew.
     void Rewind();
 
     bool finished() const { return _next == _events.size(); }
+    // The events kept: all of them, or, not keeping the delivered ones, those still to come.
     const std::vector<ScriptedInputEvent>& events() const { return _events; }
 
 private:
     static void Apply(Input& input, const ScriptedInputEvent& event);
+    // Lets the delivered events go unless they are kept.
+    void Forget();
 
     std::vector<ScriptedInputEvent> _events;
     size_t _next = 0;
     int64_t _nextFingerId = 1;
+    bool _keepDelivered = true;
 };
 
 }  // namespace Brindlewood::Engine

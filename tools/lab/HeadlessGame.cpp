@@ -76,6 +76,8 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(option
             _afterStep();
         }
     });
+    // Taps are added as the run goes: an hour of play must not keep an hour of touches.
+    _input.SetKeepDelivered(false);
     _loop->SetScriptedInput(&_input);
 }
 

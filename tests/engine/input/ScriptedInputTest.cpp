@@ -120,3 +120,32 @@ TEST(ScriptedInput, RewindDeliversTheScriptAgain) {
     EXPECT_FALSE(script.finished());
     EXPECT_EQ(script.Deliver(input, 0.1), 2);
 }
+
+TEST(ScriptedInput, AScriptThatLetsDeliveredEventsGoStaysTheSameSizeOverALongRun) {
+    ScriptedInput script;
+    script.SetKeepDelivered(false);
+    Input input;
+    size_t capacityAfterAFewFrames = 0;
+    for (int frame = 1; frame <= 20000; ++frame) {
+        const double now = frame * kFrame;
+        script.Tap(now + 0.5 * kFrame, {10, 20}, 2 * kFrame);  // up two frames later
+        input.BeginFrame();
+        const int delivered = script.Deliver(input, now);
+        // A tap's touch comes down in the next frame and goes up two frames after that.
+        ASSERT_EQ(delivered, frame == 1 ? 0 : frame <= 3 ? 1 : 2) << "frame " << frame;
+        EXPECT_EQ(script.events().size(), frame == 1   ? 2u
+                                          : frame == 2 ? 3u
+                                                       : 4u)
+            << "only the events to come, frame " << frame;
+        if (frame == 10) {
+            capacityAfterAFewFrames = script.events().capacity();
+        }
+    }
+    EXPECT_EQ(script.events().capacity(), capacityAfterAFewFrames);
+
+    // Keeping them again keeps what comes from then on.
+    script.SetKeepDelivered(true);
+    input.BeginFrame();
+    EXPECT_EQ(script.Deliver(input, 1e6), 4);
+    EXPECT_EQ(script.events().size(), 4u);
+}
