@@ -91,6 +91,11 @@ void TileView::ShowFail() {
     if (!object().activeInHierarchy()) {
         return;
     }
+    if (_failSprites.empty()) {
+        // No frames to show: the failure is over as soon as it starts, outline back at rest.
+        SetOutlineTint(_outlineColor);
+        return;
+    }
     FlipBook& failure = _failures[_nextFailure];
     _nextFailure = (_nextFailure + 1) % kOverlap;
     SetOutlineTint(_failColor);

@@ -5,6 +5,8 @@
 
 #include "../grid/GridScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneError.h"
 
 using namespace GridTest;
@@ -220,4 +222,28 @@ TEST(TileViewSettings, ATileNeedsTwoFillStepsToTimeItsFailure) {
         EXPECT_NE(std::string(e.what()).find("at least two fill sprites, has 1"), std::string::npos)
             << e.what();
     }
+}
+
+TEST(TileViewSettings, ATileWithoutFailureFramesKeepsItsOutlineColourOnAMiss) {
+    Engine::Time::Shared().Reset();
+    Engine::Scene scene;
+    Engine::FrameLoop loop(scene);
+    auto sprite = [&](const char* name) -> Engine::SpriteRenderer& {
+        return scene.CreateObject(name).AddBehaviour<Engine::SpriteRenderer>();
+    };
+    Engine::SpriteRenderer& outline = sprite("Outline");
+    outline.SetColor(GridLook::kOutline);
+    TileView::Fields fields{.outlineSprite = &outline,
+                            .fillSprites = {&sprite("Fill 0"), &sprite("Fill 1")},
+                            .successSprite = &sprite("Success"),
+                            .failSprites = {},
+                            .successDuration = 0.25f,
+                            .failDuration = 0.5f,
+                            .failColor = GridLook::kFail};
+    auto& view = scene.CreateObject("Tile").AddBehaviour<TileView>(fields);
+    view.ShowFail();
+    for (int frame = 0; frame < 60; ++frame) {
+        loop.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(outline.color(), GridLook::kOutline);
 }
