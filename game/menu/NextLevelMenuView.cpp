@@ -20,9 +20,10 @@ NextLevelMenuView::NextLevelMenuView(Fields fields, Contexts& contexts)
 
 void NextLevelMenuView::Awake() {
     _entity = _contexts.game.CreateEntity();
+    object().Link(_entity);
+    _entity->AddViewEnabledListener(this);
     _entity->AddNextLevelMenu(this);
     _entity->AddViewEnabled(false);
-    _entity->AddViewEnabledListener(this);
     CommandContext& command = _contexts.command;
     _fields.playButton->AddListener([&command] { command.CreateEntity()->isLoadNextLevel(true); });
 }

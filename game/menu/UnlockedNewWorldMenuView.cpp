@@ -29,6 +29,7 @@ void UnlockedNewWorldMenuView::Awake() {
     _entity->AddUnlockedNewWorldView(this);
     _entity->AddViewEnabled(false);
     _entity->AddViewEnabledListener(this);
+    object().Link(_entity);
     object().SetActive(false);
 }
 

@@ -26,18 +26,18 @@ WorldMenuView::WorldMenuView(Fields fields, Contexts& contexts)
 }
 
 void WorldMenuView::Awake() {
+    object().SetActive(false);
     _entity = _contexts.game.CreateEntity();
     _entity->AddWorldMenuView(this);
     _entity->AddViewEnabled(false);
     _entity->AddViewEnabledListener(this);
-    _entity->AddWorldMenuDataListener(this);
     _entity->AddAnyCurrentWorldListener(this);
+    _entity->AddWorldMenuDataListener(this);
     ActionContext& action = _contexts.action;
     _fields.closeButton->AddListener(
         [&action] { action.CreateEntity()->isClickCloseWorldMenuButton(true); });
     _fields.leftButton->AddListener([this] { ShowPreviousPage(); });
     _fields.rightButton->AddListener([this] { ShowNextPage(); });
-    object().SetActive(false);
 }
 
 void WorldMenuView::OnViewEnabled(GameEntity*, bool isEnabled) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/ecs/EntityLink.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
@@ -191,6 +192,31 @@ TEST_F(Menus, TheStartMenuSwapsWithTheWorldAndNoAdsMenusAndBack) {
         EXPECT_EQ(StartMenu().activeSelf(), step.start);
         EXPECT_EQ(WorldMenu().object().activeSelf(), step.worlds);
         EXPECT_EQ(NoAdsMenu().activeSelf(), step.noAds);
+    }
+}
+
+TEST_F(Menus, TheLevelFinishedMenusAreLinkedToTheirEntitiesAndTheOthersAreNot) {
+    struct Case {
+        const char* menu;
+        Engine::SceneObject* object;
+        Engine::Matcher matcher;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"start", &StartMenu(), GameMatcher::StartMenuView(), false},
+        {"worlds", &WorldMenu().object(), GameMatcher::WorldMenuView(), false},
+        {"no ads", &NoAdsMenu(), GameMatcher::NoAdsMenuView(), false},
+        {"next level", &NextLevelMenu(), GameMatcher::NextLevelMenu(), true},
+        {"unlocked world", &UnlockedWorldMenu().object(), GameMatcher::UnlockedNewWorldView(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const Engine::EntityLink* link = c.object->GetEntityLink();
+        ASSERT_EQ(link != nullptr && link->isLinked(), c.linked);
+        if (c.linked) {
+            EXPECT_EQ(link->entity(), game.GetGroup(c.matcher).GetSingleEntity());
+        }
     }
 }
 
