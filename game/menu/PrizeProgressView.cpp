@@ -58,14 +58,21 @@ void PrizeProgressView::OnEnable() {
 }
 
 Engine::Sequence PrizeProgressView::ShowProgress() {
-    SetActiveBreadcrumb(_startIndex);
+    Fill(_startIndex);
     co_await Engine::WaitForSeconds(_fields.showProgressDelay);
-    SetActiveBreadcrumb(_endIndex);
+    Fill(_endIndex);
     PlayBreadcrumbAnimation(_endIndex);
     _startAnimationOnEnable = false;
 }
 
 void PrizeProgressView::SetActiveBreadcrumb(int index) {
+    // A menu hidden mid-animation (Play tapped early) left it waiting to replay.
+    _startAnimationOnEnable = false;
+    StopSequence(_progress);
+    Fill(index);
+}
+
+void PrizeProgressView::Fill(int index) {
     for (size_t i = 0; i < _breadcrumbs.size(); ++i) {
         _breadcrumbs[i]->SetFilled(static_cast<int>(i) == index);
     }

@@ -31,7 +31,8 @@ public:
 
     void Init(int nBreadcrumbs);
     void IncrementProgress(int newIndex);
-    // Fills that breadcrumb only; an index outside the row fills none.
+    // Fills that breadcrumb only; an index outside the row fills none. It ends any progress
+    // animation, running or waiting for the row to show, so that one cannot change it later.
     void SetActiveBreadcrumb(int index);
     void PlayBreadcrumbAnimation(int index);
 
@@ -44,6 +45,7 @@ protected:
 
 private:
     Engine::Sequence ShowProgress();
+    void Fill(int index);
 
     Fields _fields;
     Contexts& _contexts;
