@@ -49,6 +49,12 @@ void UnlockedNewWorldMenuView::OnEnable() {
     _fields.chestIcon->object().SetActive(true);
 }
 
+void UnlockedNewWorldMenuView::OnDisable() {
+    // Hidden by a claim or a skip before the reveal is over: none of it may play on (its drum
+    // roll and coin would sound in the next level's count-in).
+    _reveal.Kill();
+}
+
 void UnlockedNewWorldMenuView::PlayAnimation(const WorldButtonData& data) {
     _fields.worldIcon->SetImage(data.Icon());
     _fields.worldNameLabel->SetText(data.DisplayName());

@@ -57,6 +57,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void PlaySfx(const char* name);

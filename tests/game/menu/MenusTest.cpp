@@ -381,6 +381,53 @@ TEST_F(Menus, AfterAFinishTheMarkerStepsOnAndAPrizeLevelShowsTheRevealFirst) {
     EXPECT_EQ(game.currentWorld().name, "embers");
 }
 
+TEST_F(Menus, APrizeLevelShowsNoBreadcrumbEvenAfterPlayWasTappedMidAnimation) {
+    FinishLevel(7);
+    RunFor(records.levelComplete.levelCompleteDuration + 0.1f);
+    ASSERT_TRUE(NextLevelMenu().activeSelf());
+    ASSERT_TRUE(Click(NextLevelMenu(), "Play"));  // before the marker has stepped on
+    contexts.signal.CreateEntity()->isLoadNextLevel(true);
+    Frame();
+    ASSERT_FALSE(NextLevelMenu().activeSelf());
+    contexts.command.DestroyAllEntities();
+
+    FinishLevel(8);
+    RunFor(records.levelComplete.levelCompleteDuration + 0.1f);
+    ASSERT_TRUE(UnlockedWorldMenu().fields().skipButton->Click());
+    Frame();
+    Frame();
+    ASSERT_TRUE(NextLevelMenu().activeSelf());
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+        ASSERT_EQ(Filled(), -1) << "frame " << frame;
+    }
+}
+
+TEST_F(Menus, AnEarlyClaimOrSkipStopsTheRevealAndItsSounds) {
+    for (const bool claim : {false, true}) {
+        SCOPED_TRACE(claim ? "claim" : "skip");
+        FinishLevel(claim ? 8 : 4);
+        RunFor(records.levelComplete.levelCompleteDuration + 0.1f);
+        ASSERT_TRUE(UnlockedWorldMenu().object().activeSelf());
+        contexts.command.DestroyAllEntities();
+        const UnlockedNewWorldMenuView::Fields& reveal = UnlockedWorldMenu().fields();
+        ASSERT_TRUE((claim ? reveal.claimButton : reveal.skipButton)->Click());
+        std::vector<std::string> sounds;
+        for (int frame = 0; frame < 300; ++frame) {
+            Frame();
+            for (CommandEntity* e :
+                 contexts.command.GetGroup(CommandMatcher::PlaySfx()).GetEntities()) {
+                sounds.push_back(e->playSfx().name);
+                e->Destroy();
+            }
+        }
+        EXPECT_FALSE(UnlockedWorldMenu().object().activeSelf());
+        EXPECT_EQ(sounds, std::vector<std::string>{"coin2"}) << "the next-level menu's only";
+        NextLevelMenu().SetActive(false);
+        contexts.command.DestroyAllEntities();
+    }
+}
+
 TEST_F(Menus, ASkipKeepsTheWorldsAndTheSameWorldIsOfferedAtTheNextPrize) {
     for (const int level : {4, 8}) {
         SCOPED_TRACE(level);
