@@ -1,7 +1,6 @@
 #include "tools/lab/HeadlessGame.h"
 
 #include <unistd.h>
-#include <atomic>
 #include <cmath>
 #include <span>
 #include <string>
@@ -23,28 +22,16 @@
 #include "game/core/GameController.h"
 #include "game/entities/Contexts.h"
 #include "game/scene/GameScene.h"
+#include "tools/lab/RunFolder.h"
 
 namespace Brindlewood::Tessellon::Lab {
-namespace {
-
-std::filesystem::path FreshSaveFolder() {
-    static std::atomic<int> counter{0};
-    auto folder =
-        std::filesystem::temp_directory_path() / ("tessellon-lab-" + std::to_string(::getpid()) +
-                                                  "-" + std::to_string(counter.fetch_add(1)));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-}  // namespace
 
 HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(options.recordAudio) {
     Engine::Resources::SetSharedRoot(options.resources.empty()
                                          ? std::filesystem::path(TESSELLON_LAB_ASSETS_DIR)
                                          : options.resources);
     if (options.saveDir.empty()) {
-        _ownSaveDir = FreshSaveFolder();
+        _ownSaveDir = RunFolder::Create();
         Engine::KeyValueStore::SetSharedFolder(_ownSaveDir);
     } else {
         std::filesystem::create_directories(options.saveDir);
@@ -88,8 +75,7 @@ HeadlessGame::~HeadlessGame() {
     Engine::AudioEngine::ResetShared();
     if (!_ownSaveDir.empty()) {
         Engine::KeyValueStore::SetSharedFolder({});
-        std::error_code ignored;
-        std::filesystem::remove_all(_ownSaveDir, ignored);
+        RunFolder::Remove(_ownSaveDir);
     }
 }
 

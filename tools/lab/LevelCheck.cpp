@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "game/level/InitLevelsSystem.h"
 #include "game/level/LevelUtils.h"
+#include "tools/lab/LabOptions.h"
 
 namespace Brindlewood::Tessellon::Lab {
 namespace {
@@ -17,7 +18,8 @@ constexpr int kGridSize = 3;
 void WarnAboutTargets(const std::string& path, const Level& level, std::ostream& out) {
     for (size_t i = 0; i < level.Targets().size(); ++i) {
         const Target& t = level.Targets()[i];
-        const std::string where = path + ":" + std::to_string(i + 2) + ": warning: ";
+        const std::string where =
+            LabOptions::Shown(path) + ":" + std::to_string(i + 2) + ": warning: ";
         if (t.X() < 0 || t.X() >= kGridSize || t.Y() < 0 || t.Y() >= kGridSize) {
             out << where << "cell x=" << t.X() << ", y=" << t.Y()
                 << " is outside the 3 x 3 grid; the target never reaches a tile\n";
@@ -44,7 +46,7 @@ int CheckLevels(const std::filesystem::path& resourceRoot, std::ostream& out) {
     try {
         manifest = resources.LoadText(manifestPath);
     } catch (const std::exception& e) {
-        out << manifestPath << ":1: " << e.what() << "\n";
+        out << manifestPath << ":1: " << LabOptions::Shown(e.what()) << "\n";
         return 1;
     }
     const auto entries = LevelUtils::ReadManifest(manifest);
@@ -70,14 +72,16 @@ int CheckLevels(const std::filesystem::path& resourceRoot, std::ostream& out) {
         try {
             text = resources.LoadText(path);
         } catch (const std::exception& e) {
-            out << where << "level \"" << entry.name << "\": " << e.what() << "\n";
+            out << where << "level \"" << LabOptions::Shown(entry.name)
+                << "\": " << LabOptions::Shown(e.what()) << "\n";
             ++failures;
             continue;
         }
         try {
             WarnAboutTargets(path, LevelUtils::CreateLevel(entry.name, text), out);
         } catch (const LevelParseError& e) {
-            out << path << ":" << e.line() << ": " << e.what() << "\n";
+            out << LabOptions::Shown(path) << ":" << e.line() << ": " << LabOptions::Shown(e.what())
+                << "\n";
             ++failures;
         }
     }

@@ -1,6 +1,5 @@
 // The lab's commands that play the game: level checks, autoplay, and its picture and sound.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -18,38 +17,32 @@ namespace Brindlewood::Tessellon::Lab {
 namespace {
 
 constexpr OptionSpec kRunOptions[] = {
-    {"level", true},    {"timing-error-ms", true},
-    {"miss-at", true},  {"fps", true},
-    {"seed", true},     {"resources", true},
-    {"save-dir", true}, {"at", true},
-    {"seconds", true},  {"out", true},
+    {"level", true},         {"timing-error-ms", true},
+    {"miss-at", true},       {"fps", true},
+    {"seed", true},          {"resources", true},
+    {"save-dir", true},      {"at", true},
+    {"seconds", true},       {"out", true},
     {"device-buffer", true}, {"device-latency-ms", true},
 };
 
-int WholeNumber(const LabOptions& options, std::string_view name, int fallback, int least) {
-    const std::optional<double> value = options.OptionalNumber(name);
-    if (!value) {
-        return fallback;
-    }
-    if (*value != std::floor(*value) || *value < least || *value > 1e9) {
-        throw UsageError("--" + std::string(name) + " must be a whole number of at least " +
-                         std::to_string(least));
-    }
-    return static_cast<int>(*value);
-}
+// What each option may be. Level numbers are the game's 32-bit ones; the frame rate stays
+// where a run ends in reasonable time; taps stay within a second of their moment.
+constexpr NumberRange kLevels{1, 2147483647, true};
+constexpr NumberRange kTimingErrorsMs{-1000, 1000};
+constexpr NumberRange kMissAt{1, 1000000, true};
+constexpr NumberRange kFrameRates{10, 1000, true};
+constexpr NumberRange kSeeds{0, 4294967295.0, true};
+constexpr NumberRange kRunSeconds{0, kLongestRunSeconds, false, false};
+constexpr NumberRange kDeviceBuffers{16, 16384, true};
+constexpr NumberRange kDeviceLatenciesMs{0, 1000};
 
 // The simulated sound card: --device-buffer N frames, --device-latency-ms L on top.
 void ReadDevice(const LabOptions& options, AutoplayOptions& run) {
     if (options.Has("device-buffer")) {
-        run.deviceBuffer = WholeNumber(options, "device-buffer", 0, 16);
-        if (run.deviceBuffer > 16384) {
-            throw UsageError("--device-buffer must be at most 16384 frames");
-        }
+        run.deviceBuffer = static_cast<int>(options.Number("device-buffer", kDeviceBuffers));
     }
-    if (const std::optional<double> latency = options.OptionalNumber("device-latency-ms")) {
-        if (*latency < 0.0 || *latency > 1000.0) {
-            throw UsageError("--device-latency-ms must be from 0 to 1000");
-        }
+    if (const std::optional<double> latency =
+            options.OptionalNumber("device-latency-ms", kDeviceLatenciesMs)) {
         if (!options.Has("device-buffer")) {
             throw UsageError("--device-latency-ms needs --device-buffer");
         }
@@ -63,11 +56,11 @@ AutoplayOptions ReadRun(const LabOptions& options) {
     if (!options.Has("level")) {
         throw UsageError("--level is required");
     }
-    run.level = WholeNumber(options, "level", 2, 1);
-    run.timingErrorMs = options.OptionalNumber("timing-error-ms").value_or(0.0);
-    run.missAt = WholeNumber(options, "miss-at", 0, 1);
-    run.fps = WholeNumber(options, "fps", 60, 10);
-    run.seed = static_cast<uint64_t>(WholeNumber(options, "seed", 1, 0));
+    run.level = static_cast<int>(options.Number("level", kLevels));
+    run.timingErrorMs = options.OptionalNumber("timing-error-ms", kTimingErrorsMs).value_or(0.0);
+    run.missAt = static_cast<int>(options.OptionalNumber("miss-at", kMissAt).value_or(0));
+    run.fps = static_cast<int>(options.OptionalNumber("fps", kFrameRates).value_or(60));
+    run.seed = static_cast<uint64_t>(options.OptionalNumber("seed", kSeeds).value_or(1));
     run.resources = options.Optional("resources").value_or("");
     run.saveDir = options.Optional("save-dir").value_or("");
     ReadDevice(options, run);
@@ -113,10 +106,7 @@ int AutoplayCommand(std::span<const std::string> args) {
 int RenderCommand(std::span<const std::string> args) {
     const LabOptions options(args, kRunOptions);
     RefuseOptions(options, {"seconds"});
-    const double at = options.Number("at");
-    if (at <= 0.0) {
-        throw UsageError("--at must be a time after the start, in seconds");
-    }
+    const double at = options.Number("at", kRunSeconds);
     AutoplayOptions settings = ReadRun(options);
     Autoplay run(settings);
     run.RunTo(at);
@@ -127,10 +117,7 @@ int RenderCommand(std::span<const std::string> args) {
 int AudioCommand(std::span<const std::string> args) {
     const LabOptions options(args, kRunOptions);
     RefuseOptions(options, {"at"});
-    const double seconds = options.Number("seconds");
-    if (seconds <= 0.0) {
-        throw UsageError("--seconds must be more than 0");
-    }
+    const double seconds = options.Number("seconds", kRunSeconds);
     AutoplayOptions settings = ReadRun(options);
     settings.recordAudio = true;
     Autoplay run(settings);
@@ -148,12 +135,10 @@ int NoteTimingCommand(std::span<const std::string> args) {
     RefuseOptions(options, {"at", "seconds", "out"});
     const NoteTimingReport report = MeasureNoteTiming(ReadRun(options));
     for (const HeardNote& note : report.notes) {
-        nlohmann::ordered_json line{{"event", "note_heard"},
-                                    {"clip", note.clip},
-                                    {"heard_time", note.heardTime},
-                                    {"target_time", nullptr},
-                                    {"target_error_ms", nullptr},
-                                    {"grid_error_ms", note.gridErrorMs}};
+        nlohmann::ordered_json line{
+            {"event", "note_heard"},        {"clip", note.clip},
+            {"heard_time", note.heardTime}, {"target_time", nullptr},
+            {"target_error_ms", nullptr},   {"grid_error_ms", note.gridErrorMs}};
         if (!std::isnan(note.targetTime)) {
             line["target_time"] = note.targetTime;
             line["target_error_ms"] = note.targetErrorMs;

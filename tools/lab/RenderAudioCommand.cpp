@@ -25,7 +25,11 @@ namespace {
 using Engine::AudioBus;
 
 constexpr const char* kSongName = "velmora";
-constexpr double kLongestRender = 3600.0;  // seconds; a longer file is almost surely a typo
+constexpr NumberRange kRenderSeconds{0, kLongestRunSeconds, false, false};
+// Clips start within the render (or at its very end, where they are silent).
+constexpr NumberRange kStartTimes{0, kLongestRunSeconds};
+// Up to the mixer's Nyquist frequency.
+constexpr NumberRange kCutoffs{0, 24000, false, false};
 
 struct Scheduled {
     std::string name;
@@ -66,18 +70,16 @@ std::vector<Scheduled> ParseSchedule(const std::string& text) {
         const std::string entry = text.substr(start, comma - start);
         const size_t at = entry.find('@');
         if (at == std::string::npos) {
-            throw UsageError(fmt::format("--schedule: \"{}\" is not NAME@SECONDS", entry));
+            throw UsageError(
+                fmt::format("--schedule: \"{}\" is not NAME@SECONDS", LabOptions::Shown(entry)));
         }
         Scheduled s{entry.substr(0, at), 0.0};
         if (!IsClipName(s.name)) {
-            throw UsageError(fmt::format("--schedule: \"{}\" is not a clip name", s.name));
+            throw UsageError(
+                fmt::format("--schedule: \"{}\" is not a clip name", LabOptions::Shown(s.name)));
         }
-        s.time =
-            LabOptions::ParseNumber(fmt::format("--schedule {}", s.name), entry.substr(at + 1));
-        if (s.time < 0.0) {
-            throw UsageError(fmt::format("--schedule {}: the time {} is before the start", s.name,
-                                         entry.substr(at + 1)));
-        }
+        s.time = LabOptions::ParseNumber(fmt::format("--schedule {}", s.name), entry.substr(at + 1),
+                                         kStartTimes);
         entries.push_back(std::move(s));
         start = comma + 1;
     }
@@ -110,25 +112,19 @@ int RenderAudioCommand(std::span<const std::string> args) {
         {"cutoff", true},  {"bits", true},     {"resources", true},
     };
     const LabOptions options(args, kSpecs);
-    const double seconds = options.Number("seconds");
-    if (seconds <= 0.0 || seconds > kLongestRender) {
-        throw UsageError(
-            fmt::format("--seconds must be more than 0 and at most {}", kLongestRender));
-    }
+    const double seconds = options.Number("seconds", kRenderSeconds);
     const std::filesystem::path out = options.Value("out");
     const std::vector<Scheduled> schedule = options.Has("schedule")
                                                 ? ParseSchedule(options.Value("schedule"))
                                                 : std::vector<Scheduled>{};
-    const std::optional<double> cutoff = options.OptionalNumber("cutoff");
-    if (cutoff && *cutoff <= 0.0) {
-        throw UsageError("--cutoff must be a frequency above 0 Hz");
-    }
+    const std::optional<double> cutoff = options.OptionalNumber("cutoff", kCutoffs);
     Engine::WavEncoding encoding = Engine::WavEncoding::Pcm16;
     if (const auto bits = options.Optional("bits")) {
         if (*bits == "32") {
             encoding = Engine::WavEncoding::Float32;
         } else if (*bits != "16") {
-            throw UsageError(fmt::format("--bits: \"{}\" is neither 16 nor 32", *bits));
+            throw UsageError(
+                fmt::format("--bits: \"{}\" is neither 16 nor 32", LabOptions::Shown(*bits)));
         }
     }
     const int voiceCount = static_cast<int>(schedule.size()) + (options.Has("music") ? 1 : 0);

@@ -76,15 +76,17 @@ int main(int argc, char** argv) {
             return c.run(std::span<const std::string>(args).subspan(1));
         } catch (const UsageError& e) {
             std::fprintf(stderr, "tessellon-lab %s: %s\nusage: tessellon-lab %s %.*s\n",
-                         name.c_str(), e.what(), name.c_str(), static_cast<int>(c.help.size()),
-                         c.help.data());
+                         name.c_str(), LabOptions::Shown(e.what()).c_str(), name.c_str(),
+                         static_cast<int>(c.help.size()), c.help.data());
             return 2;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "tessellon-lab %s: %s\n", name.c_str(), e.what());
+            std::fprintf(stderr, "tessellon-lab %s: %s\n", name.c_str(),
+                         LabOptions::Shown(e.what()).c_str());
             return 1;
         }
     }
-    std::fprintf(stderr, "tessellon-lab: unknown command \"%s\"\n", args[0].c_str());
+    std::fprintf(stderr, "tessellon-lab: unknown command \"%s\"\n",
+                 LabOptions::Shown(args[0]).c_str());
     PrintUsage(stderr);
     return 2;
 }

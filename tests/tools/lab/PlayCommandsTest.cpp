@@ -1,5 +1,6 @@
 // tessellon-lab's playing commands run as the designers run them.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,6 +139,76 @@ TEST(AutoplayCommand, EveryVerdictCarriesTheMomentItWasJudgedAgainst) {
     EXPECT_TRUE(JsonLines(result.output).back()["finished"].get<bool>());
 }
 
+TEST(LabCommands, NumbersOutOfRangeAreRefusedWithTheRangeAndNamesShownEscaped) {
+    const struct {
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"autoplay --level 3 --fps 1e9",
+         "--fps: 1e9 is out of range; allowed are whole numbers from 10 to 1000"},
+        {"autoplay --level 3 --fps 9", "--fps: 9 is out of range"},
+        {"autoplay --level 3 --device-buffer 1e9",
+         "--device-buffer: 1e9 is out of range; allowed are whole numbers from 16 to 16384"},
+        {"autoplay --level 3 --fps 60.5", "--fps: 60.5 is out of range"},
+        {"autoplay --level 2147483648",
+         "--level: 2147483648 is out of range; allowed are whole "
+         "numbers from 1 to 2147483647"},
+        {"autoplay --level 3 --seed 1e300", "--seed: 1e300 is out of range"},
+        {"autoplay --level 3 --miss-at 0", "--miss-at: 0 is out of range"},
+        {"autoplay --level 3 --timing-error-ms 5000", "--timing-error-ms: 5000 is out of range"},
+        {"render --level 3 --at 1e9 --out x.png", "--at: 1e9 is out of range"},
+        {"audio --level 3 --seconds -1 --out x.wav", "--seconds: -1 is out of range"},
+        {R"sh(autoplay --level 3 "--$(printf '\033]0;owned\007')")sh",
+         "unknown option --\\x1b]0;owned\\x07"},
+        {R"sh("$(printf '\033[2Jwipe')")sh", "unknown command \"\\x1b[2Jwipe\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto result = Lab(c.args);
+        EXPECT_EQ(result.status, 2) << result.output;
+        EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "a raw escape reached the "
+                                                                    "terminal";
+    }
+}
+
+// The lab's own run folders left in a temporary folder.
+std::vector<std::string> RunFolders(const fs::path& temporary) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(temporary)) {
+        if (entry.path().filename().string().rfind("tessellon-lab-", 0) == 0) {
+            found.push_back(entry.path().filename().string());
+        }
+    }
+    return found;
+}
+
+TEST(LabCommands, ALabStoppedPartWayLeavesNoSavedDataFolderBehind) {
+    const fs::path temporary =
+        fs::temp_directory_path() / ("tessellon-lab-stops-" + std::to_string(::getpid()));
+    fs::remove_all(temporary);
+    fs::create_directories(temporary);
+    // The tutorial at 1000 frames a second runs long enough to be stopped in the middle.
+    const std::string run = "TMPDIR=\"" + temporary.string() + "\" timeout -s {} 0.4 \"" +
+                            TESSELLON_LAB_PATH + "\" autoplay --level 1 --fps 1000 >/dev/null 2>&1";
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        std::string command = run;
+        command.replace(command.find("{}"), 2, signal);
+        std::system(command.c_str());
+        EXPECT_TRUE(RunFolders(temporary).empty());
+    }
+    // SIGKILL cannot be caught: the next lab run clears what the killed one left.
+    std::string killed = run;
+    killed.replace(killed.find("{}"), 2, "KILL");
+    std::system(killed.c_str());
+    std::system(("TMPDIR=\"" + temporary.string() + "\" \"" + TESSELLON_LAB_PATH +
+                 "\" autoplay --level 3 >/dev/null 2>&1")
+                    .c_str());
+    EXPECT_TRUE(RunFolders(temporary).empty());
+    fs::remove_all(temporary);
+}
+
 TEST(RenderAndAudioCommands, WriteThePictureAndTheSoundOfARun) {
     const fs::path dir =
         fs::temp_directory_path() / ("tessellon-lab-outputs-" + std::to_string(::getpid()));
@@ -145,8 +216,7 @@ TEST(RenderAndAudioCommands, WriteThePictureAndTheSoundOfARun) {
     const auto png = dir / "frame.png";
     const auto wav = dir / "run.wav";
     ASSERT_EQ(Lab("render --level 3 --at 5.0 --out \"" + png.string() + "\"").status, 0);
-    ASSERT_EQ(Lab("audio --level 3 --seconds 3 --device-buffer 1024 --out \"" + wav.string() +
-                  "\"")
+    ASSERT_EQ(Lab("audio --level 3 --seconds 3 --device-buffer 1024 --out \"" + wav.string() + "\"")
                   .status,
               0);
     EXPECT_GT(fs::file_size(png), 1000u);

@@ -1,0 +1,141 @@
+#include "tools/lab/RunFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace Brindlewood::Tessellon::Lab {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrefix = "tessellon-lab-";
+
+// The folders of this process, for the signal handler: fixed storage, no allocation there.
+constexpr int kSlots = 16;
+char gFolders[kSlots][PATH_MAX];
+volatile sig_atomic_t gInUse[kSlots];
+
+// Removes a flat folder with async-signal-safe calls only (the run folders hold files only).
+void RemoveFlatFolder(const char* path) {
+    int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        return;
+    }
+    alignas(8) char buffer[4096];
+    for (;;) {
+        long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        for (long at = 0; at < n;) {
+            auto* entry = reinterpret_cast<struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
+                ::unlinkat(dir, name, 0);
+            }
+        }
+    }
+    ::close(dir);
+    ::rmdir(path);
+}
+
+void RemoveFoldersAndStop(int signal) {
+    for (int i = 0; i < kSlots; ++i) {
+        if (gInUse[i]) {
+            RemoveFlatFolder(gFolders[i]);
+            gInUse[i] = 0;
+        }
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void InstallHandlers() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        // Only where nobody else handles the signal (a test runner may).
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction action {};
+            action.sa_handler = RemoveFoldersAndStop;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signal, &action, nullptr);
+        }
+    }
+}
+
+// Folders of labs that are no longer running: "tessellon-lab-<pid>-..." owned by this user,
+// whose process is gone.
+void RemoveFoldersOfStoppedLabs(const fs::path& temporary) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0) {
+            continue;
+        }
+        char* stop = nullptr;
+        const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), &stop, 10);
+        if (pid <= 0 || *stop != '-' || pid == ::getpid()) {
+            continue;
+        }
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            RemoveFlatFolder(it->path().c_str());
+        }
+    }
+}
+
+}  // namespace
+
+fs::path RunFolder::Create() {
+    const fs::path temporary = fs::temp_directory_path();
+    RemoveFoldersOfStoppedLabs(temporary);
+    InstallHandlers();
+    std::string pattern = (temporary / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (pattern.size() >= PATH_MAX || ::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a saved-data folder under " + temporary.string() +
+                                 ": " + std::strerror(errno));
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        if (!gInUse[i]) {
+            std::memcpy(gFolders[i], pattern.c_str(), pattern.size() + 1);
+            gInUse[i] = 1;
+            break;
+        }
+    }
+    return pattern;
+}
+
+void RunFolder::Remove(const fs::path& folder) {
+    for (int i = 0; i < kSlots; ++i) {
+        if (gInUse[i] && folder == gFolders[i]) {
+            gInUse[i] = 0;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+}  // namespace Brindlewood::Tessellon::Lab
