@@ -28,11 +28,12 @@ constexpr int kSlots = 16;
 char gFolders[kSlots][PATH_MAX];
 volatile sig_atomic_t gInUse[kSlots];
 
-// Removes a flat folder with async-signal-safe calls only (the run folders hold files only).
-void RemoveFlatFolder(const char* path) {
+// Empties and removes a flat folder with async-signal-safe calls only (the run folders hold
+// files only). False while files remain.
+bool RemoveFlatFolderOnce(const char* path) {
     int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) {
-        return;
+        return errno == ENOENT;
     }
     alignas(8) char buffer[4096];
     for (;;) {
@@ -50,7 +51,14 @@ void RemoveFlatFolder(const char* path) {
         }
     }
     ::close(dir);
-    ::rmdir(path);
+    return ::rmdir(path) == 0 || errno == ENOENT;
+}
+
+// Another thread of the lab may still be saving while a signal handler clears its folder, so a
+// file can appear after the first pass: try again a few times.
+void RemoveFlatFolder(const char* path) {
+    for (int pass = 0; pass < 100 && !RemoveFlatFolderOnce(path); ++pass) {
+    }
 }
 
 void RemoveFoldersAndStop(int signal) {
