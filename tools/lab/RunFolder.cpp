@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPrefix = "tessellon-lab-";
+constexpr const char* kPrefix = "tessellon-lab-run-";
 
 // The folders of this process, for the signal handler: fixed storage, no allocation there.
 constexpr int kSlots = 16;
@@ -90,6 +91,22 @@ void InstallHandlers() {
     }
 }
 
+// Whether a process still runs; one that has ended but is not reaped yet (a zombie) does not.
+bool IsRunning(long pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        return false;
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true;  // cannot tell: keep its folder
+    }
+    // "pid (name) state ...": the name may hold spaces and parentheses; the state follows the
+    // last ')'.
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
 // Folders of labs that are no longer running: "tessellon-lab-<pid>-..." owned by this user,
 // whose process is gone.
 void RemoveFoldersOfStoppedLabs(const fs::path& temporary) {
@@ -109,11 +126,31 @@ void RemoveFoldersOfStoppedLabs(const fs::path& temporary) {
             info.st_uid != ::getuid()) {
             continue;
         }
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        if (!IsRunning(pid)) {
             RemoveFlatFolder(it->path().c_str());
         }
     }
 }
+
+// Holds off the stopping signals while the list of folders and the folders themselves change
+// together, so a stop never falls between making a folder and listing it.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&stops, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &stops, &_previous);
+    }
+    ~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &_previous, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t _previous;
+};
 
 }  // namespace
 
@@ -121,6 +158,7 @@ fs::path RunFolder::Create() {
     const fs::path temporary = fs::temp_directory_path();
     RemoveFoldersOfStoppedLabs(temporary);
     InstallHandlers();
+    StopSignalsHeld held;
     std::string pattern = (temporary / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (pattern.size() >= PATH_MAX || ::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a saved-data folder under " + temporary.string() +
@@ -137,6 +175,7 @@ fs::path RunFolder::Create() {
 }
 
 void RunFolder::Remove(const fs::path& folder) {
+    StopSignalsHeld held;
     for (int i = 0; i < kSlots; ++i) {
         if (gInUse[i] && folder == gFolders[i]) {
             gInUse[i] = 0;

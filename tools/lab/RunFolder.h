@@ -5,7 +5,7 @@
 namespace Brindlewood::Tessellon::Lab {
 
 // The lab's own saved-data folders, one per headless run, under the system's temporary folder
-// ("tessellon-lab-<pid>-XXXXXX", private to the user).
+// ("tessellon-lab-run-<pid>-XXXXXX", private to the user).
 //
 // They never pile up: a lab stopped by SIGTERM, SIGINT or SIGHUP (a timeout, Ctrl-C, a closed
 // terminal) removes its folders before it ends, and each new folder first removes those whose

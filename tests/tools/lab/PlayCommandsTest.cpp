@@ -176,7 +176,7 @@ TEST(LabCommands, NumbersOutOfRangeAreRefusedWithTheRangeAndNamesShownEscaped) {
 std::vector<std::string> RunFolders(const fs::path& temporary) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(temporary)) {
-        if (entry.path().filename().string().rfind("tessellon-lab-", 0) == 0) {
+        if (entry.path().filename().string().rfind("tessellon-lab-run-", 0) == 0) {
             found.push_back(entry.path().filename().string());
         }
     }
@@ -196,16 +196,25 @@ TEST(LabCommands, ALabStoppedPartWayLeavesNoSavedDataFolderBehind) {
         std::string command = run;
         command.replace(command.find("{}"), 2, signal);
         std::system(command.c_str());
-        EXPECT_TRUE(RunFolders(temporary).empty());
+        EXPECT_EQ(RunFolders(temporary), std::vector<std::string>{});
     }
     // SIGKILL cannot be caught: the next lab run clears what the killed one left.
     std::string killed = run;
     killed.replace(killed.find("{}"), 2, "KILL");
     std::system(killed.c_str());
+    for (const std::string& left : RunFolders(temporary)) {
+        // The killed lab may linger a moment as an unreaped process; its folder is cleared once
+        // it is gone.
+        const std::string pid = left.substr(std::string("tessellon-lab-run-").size());
+        const fs::path process = "/proc/" + pid.substr(0, pid.find('-'));
+        for (int wait = 0; wait < 500 && fs::exists(process); ++wait) {
+            ::usleep(10000);
+        }
+    }
     std::system(("TMPDIR=\"" + temporary.string() + "\" \"" + TESSELLON_LAB_PATH +
                  "\" autoplay --level 3 >/dev/null 2>&1")
                     .c_str());
-    EXPECT_TRUE(RunFolders(temporary).empty());
+    EXPECT_EQ(RunFolders(temporary), std::vector<std::string>{});
     fs::remove_all(temporary);
 }
 
