@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/Contexts.h"
+#include "game/temperature/CameraTintTemperatureView.h"
 
 namespace Brindlewood::Engine {
 class Camera;
@@ -11,6 +12,9 @@ namespace Brindlewood::Tessellon {
 
 // The scene's temperature views: the music's low-pass filter and the backdrop's warm tint.
 // Their entities are made in `contexts`.
+// The backdrop's colour ramp over the temperature, on the given camera.
+CameraTintTemperatureView::Fields BackdropRamp(Engine::Camera& camera);
+
 void AddTemperatureViews(Engine::Scene& scene, Engine::Camera& camera,
                          Contexts& contexts = Contexts::sharedInstance());
 

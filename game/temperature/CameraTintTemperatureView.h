@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "game/entities/Contexts.h"
 #include "game/temperature/TemperatureView.h"
@@ -11,16 +13,24 @@ class Camera;
 namespace Brindlewood::Tessellon {
 
 // Warms the backdrop behind the grid as the player does well: the camera's background colour
-// moves from the cold colour at temperature 0 to the hot colour at 1 (and stays there above).
+// follows a ramp of colour stops, blending between the two stops around the temperature and
+// holding the first below it and the last above it.
 class CameraTintTemperatureView final : public TemperatureView {
 public:
+    struct Stop {
+        float temperature = 0.0f;
+        Engine::Color color;
+    };
     struct Fields {
         Engine::Camera* camera = nullptr;
-        Engine::Color coldColor;
-        Engine::Color hotColor;
+        std::vector<Stop> stops;  // rising temperatures
     };
 
-    // Throws SceneError without a camera. The entity is made in the contexts given.
+    // The ramp's colour at a temperature.
+    static Engine::Color ColorAt(const std::vector<Stop>& stops, float temperature);
+
+    // Throws SceneError without a camera, without stops or with stops out of order. The entity
+    // is made in the contexts given.
     explicit CameraTintTemperatureView(Fields fields,
                                        Contexts& contexts = Contexts::sharedInstance());
 

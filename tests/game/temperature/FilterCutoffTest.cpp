@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "../support/Fixture.h"
@@ -8,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
+#include "game/scene/TemperatureViews.h"
 #include "game/temperature/CameraTintTemperatureView.h"
 #include "game/temperature/CompositeTemperatureView.h"
 #include "game/temperature/FilterCutoffTemperatureView.h"
@@ -131,7 +135,7 @@ TEST(TemperatureViews, TheBackdropWarmsAndACompositePassesToEachChild) {
         camera = &scene.CreateObject("Camera").AddBehaviour<Engine::Camera>();
         Engine::SceneObject& object = scene.CreateObject("Backdrop");
         tint = &object.AddBehaviour<CameraTintTemperatureView>(
-            CameraTintTemperatureView::Fields{.camera = camera, .coldColor = cold, .hotColor = hot},
+            CameraTintTemperatureView::Fields{.camera = camera, .stops = {{0.0f, cold}, {1.0f, hot}}},
             contexts);
         composite =
             &object.AddBehaviour<CompositeTemperatureView>(std::vector<TemperatureView*>{tint});
@@ -143,4 +147,54 @@ TEST(TemperatureViews, TheBackdropWarmsAndACompositePassesToEachChild) {
     EXPECT_EQ(camera->backgroundColor(), hot);
     EXPECT_THROW(CompositeTemperatureView(std::vector<TemperatureView*>{nullptr}),
                  Engine::SceneError);
+}
+
+TEST(BackdropRamp, BlendsBetweenTheStopsAroundTheTemperatureAndHoldsTheEnds) {
+    const Engine::Color a{0.0f, 0.0f, 0.4f, 1.0f};
+    const Engine::Color b{0.4f, 0.0f, 0.4f, 1.0f};
+    const Engine::Color c{0.8f, 0.4f, 0.0f, 1.0f};
+    const std::vector<CameraTintTemperatureView::Stop> stops{{0.2f, a}, {0.6f, b}, {1.0f, c}};
+    struct Case {
+        float temperature;
+        Engine::Color color;
+    };
+    const Case cases[] = {
+        {-1.0f, a}, {0.2f, a}, {0.4f, {0.2f, 0.0f, 0.4f, 1.0f}}, {0.6f, b},
+        {0.8f, {0.6f, 0.2f, 0.2f, 1.0f}}, {1.0f, c}, {5.0f, c},
+    };
+    for (const Case& k : cases) {
+        const Engine::Color got = CameraTintTemperatureView::ColorAt(stops, k.temperature);
+        EXPECT_NEAR(got.r, k.color.r, 1e-5f) << k.temperature;
+        EXPECT_NEAR(got.g, k.color.g, 1e-5f) << k.temperature;
+        EXPECT_NEAR(got.b, k.color.b, 1e-5f) << k.temperature;
+    }
+
+    Engine::Camera* camera = nullptr;
+    Engine::Scene scene;
+    scene.Load([&] { camera = &scene.CreateObject("Camera").AddBehaviour<Engine::Camera>(); });
+    using Fields = CameraTintTemperatureView::Fields;
+    EXPECT_THROW(CameraTintTemperatureView(Fields{.camera = camera, .stops = {}}), Engine::SceneError);
+    EXPECT_THROW(CameraTintTemperatureView(Fields{.camera = camera, .stops = {{0.5f, a}, {0.5f, b}}}),
+                 Engine::SceneError);
+}
+
+// Heat, not dirt: over the whole range the shipped backdrop is a clearly coloured hue (never a
+// grey or a muddy brown) that only gains light as it warms, and the top glows.
+TEST(BackdropRamp, TheShippedBackdropStaysSaturatedAndBrightensAllTheWayUp) {
+    Engine::Camera* camera = nullptr;
+    Engine::Scene scene;
+    scene.Load([&] { camera = &scene.CreateObject("Camera").AddBehaviour<Engine::Camera>(); });
+    const CameraTintTemperatureView::Fields ramp = BackdropRamp(*camera);
+    float lastValue = 0.0f;
+    for (int step = 0; step <= 100; ++step) {
+        const float t = static_cast<float>(step) / 100.0f;
+        const Engine::Color c = CameraTintTemperatureView::ColorAt(ramp.stops, t);
+        const float value = std::max({c.r, c.g, c.b});
+        const float saturation = (value - std::min({c.r, c.g, c.b})) / value;
+        EXPECT_GE(saturation, 0.6f) << "a washed-out colour at " << t;
+        EXPECT_GE(value, lastValue - 1e-6f) << "darker while warming at " << t;
+        lastValue = value;
+    }
+    const Engine::Color cold = CameraTintTemperatureView::ColorAt(ramp.stops, 0.0f);
+    EXPECT_GT(lastValue, 3.0f * std::max({cold.r, cold.g, cold.b})) << "the top glows";
 }
