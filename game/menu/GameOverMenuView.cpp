@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 
 namespace Brindlewood::Tessellon {
@@ -20,6 +21,7 @@ GameOverMenuView::GameOverMenuView(Fields fields, Contexts& contexts)
       _restartButton(fields.restartButton),
       _continueTimerLabel(fields.continueTimerLabel),
       _continueTimerDuration(fields.continueTimerDuration),
+      _panel(fields.panel),
       _contexts(contexts) {
     if (_group == nullptr || _percentLabel == nullptr || _continueButton == nullptr ||
         _restartButton == nullptr || _continueTimerLabel == nullptr) {
@@ -28,6 +30,11 @@ GameOverMenuView::GameOverMenuView(Fields fields, Contexts& contexts)
 }
 
 void GameOverMenuView::Awake() {
+    _restartPlace = _restartButton->object().localPosition();
+    if (_panel != nullptr) {
+        _panelPlace = _panel->object().localPosition();
+        _panelSize = _panel->size();
+    }
     SetEnabled(false);
     _entity = _contexts.game.CreateEntity();
     _entity->AddGameOverMenu(this);
@@ -48,6 +55,19 @@ void GameOverMenuView::Init(float progress, bool enableContinue) {
     if (enableContinue) {
         _continueButton->SetInteractable(true);
     }
+    LayOut(enableContinue);
+}
+
+void GameOverMenuView::LayOut(bool withContinue) {
+    const Engine::Vector3 continuePlace = _continueButton->object().localPosition();
+    _restartButton->object().SetLocalPosition(withContinue ? _restartPlace : continuePlace);
+    if (_panel == nullptr) {
+        return;
+    }
+    const float freed = withContinue ? 0.0f : _restartPlace.y - continuePlace.y;
+    _panel->SetSize({_panelSize.x, _panelSize.y - freed});
+    _panel->object().SetLocalPosition(
+        {_panelPlace.x, _panelPlace.y - freed * 0.5f, _panelPlace.z});
 }
 
 void GameOverMenuView::OnViewEnabled(GameEntity*, bool isEnabled) {

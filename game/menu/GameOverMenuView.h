@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/sequence/Sequence.h"
 #include "game/entities/Contexts.h"
@@ -7,6 +8,7 @@
 namespace Brindlewood::Engine {
 class Button;
 class CanvasGroup;
+class Graphic;
 class Label;
 }  // namespace Brindlewood::Engine
 
@@ -16,6 +18,9 @@ namespace Brindlewood::Tessellon {
 // every other game over Continue with a countdown, after which Continue can no longer be
 // tapped. It shows and hides through its group (alpha, taps, touch blocking) rather than by
 // deactivating its object, so the countdown runs on while it is hidden.
+//
+// Laid out for both cases: without Continue, Restart takes Continue's place and the panel, when
+// one is given, gives up the row that is left free at its bottom.
 class GameOverMenuView final : public Engine::Behaviour, public IViewEnabledListener {
 public:
     struct Fields {
@@ -25,6 +30,7 @@ public:
         Engine::Button* restartButton = nullptr;
         Engine::Label* continueTimerLabel = nullptr;
         int continueTimerDuration = 0;  // whole seconds
+        Engine::Graphic* panel = nullptr;  // optional: the menu's backdrop
     };
 
     // Throws SceneError when a part is missing.
@@ -45,6 +51,7 @@ protected:
 private:
     Engine::Sequence ContinueTimer();
     bool ContinueShown() const;
+    void LayOut(bool withContinue);
 
     Engine::CanvasGroup* _group;
     Engine::Label* _percentLabel;
@@ -52,6 +59,11 @@ private:
     Engine::Button* _restartButton;
     Engine::Label* _continueTimerLabel;
     int _continueTimerDuration;
+    Engine::Graphic* _panel;
+    // The layout with Continue, as built.
+    Engine::Vector3 _restartPlace;
+    Engine::Vector3 _panelPlace;
+    Engine::Vector2 _panelSize;
     Contexts& _contexts;
     GameEntity* _entity = nullptr;
     bool _enabled = false;

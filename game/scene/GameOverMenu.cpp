@@ -23,7 +23,7 @@ constexpr Engine::Vector2 kPanelSize{880.0f, 880.0f};
 constexpr Engine::Vector2 kButtonSize{620.0f, 170.0f};
 constexpr int kContinueSeconds = 5;
 
-constexpr Engine::Color kPanel{0.11f, 0.12f, 0.18f, 0.96f};
+constexpr Engine::Color kPanel{0.11f, 0.12f, 0.18f, 1.0f};
 constexpr Engine::Color kTitleText{1.0f, 0.42f, 0.42f, 1.0f};
 constexpr Engine::Color kPercentText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Engine::Color kContinueFace{0.20f, 0.80f, 0.75f, 1.0f};
@@ -71,6 +71,7 @@ GameOverMenuView& BuildGameOverMenu(Engine::SceneObject& canvas, Contexts& conte
                                                {100.0f, 120.0f}, 64.0f, kTimerText);
     fields.restartButton = &MenuButton(root, "Restart", "RESTART", 240.0f, 0.0f, kRestartFace);
     fields.continueTimerDuration = kContinueSeconds;
+    fields.panel = &back;
     return root.AddBehaviour<GameOverMenuView>(fields, contexts);
 }
 

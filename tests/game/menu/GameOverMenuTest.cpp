@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/Label.h"
 #include "game/core/CleanupActionsSystem.h"
@@ -160,6 +161,48 @@ TEST_F(GameOverMenu, OffersContinueOnEveryOtherGameOver) {
         }
     }
     EXPECT_EQ(offered, (std::vector<bool>{true, false, true, false}));
+}
+
+// With Continue and without, the buttons follow the texts with no empty slot between them, the
+// panel ends one margin below the last button, and Restart is where a finger finds it.
+TEST_F(GameOverMenu, IsLaidOutWithAndWithoutContinue) {
+    struct Layout {
+        float gapAboveFirstButton;
+        float marginBelowLastButton;
+    };
+    auto measure = [&] {
+        const Engine::Rect panel = Part("Panel").GetBehaviour<Engine::Graphic>()->canvasRect();
+        const Engine::Rect percent = LabelOf("Percent").canvasRect();
+        const Engine::Rect restart = Restart().targetGraphic()->canvasRect();
+        Engine::Rect first = restart;
+        if (Part("Continue").activeSelf()) {
+            first = Continue().targetGraphic()->canvasRect();
+            EXPECT_LT(first.y + first.height, restart.y) << "Continue above Restart";
+        }
+        EXPECT_EQ(Touched(Restart()), &Restart());
+        return Layout{first.y - (percent.y + percent.height),
+                      panel.y + panel.height - (restart.y + restart.height)};
+    };
+    LoseAt(BeatTime(2, 1, 1));
+    RunFor(1.1f);
+    ASSERT_TRUE(Part("Continue").activeSelf());
+    const Layout with = measure();
+    Restart().Click();
+    Frame();
+    LoseAt(BeatTime(2, 1, 1));
+    RunFor(1.1f);
+    ASSERT_FALSE(Part("Continue").activeSelf());
+    const Layout without = measure();
+    EXPECT_NEAR(without.gapAboveFirstButton, with.gapAboveFirstButton, 1.0f);
+    EXPECT_NEAR(without.marginBelowLastButton, with.marginBelowLastButton, 1.0f);
+
+    // Offered again, Continue gets its row back.
+    Restart().Click();
+    Frame();
+    LoseAt(BeatTime(2, 1, 1));
+    RunFor(1.1f);
+    ASSERT_TRUE(Part("Continue").activeSelf());
+    EXPECT_NEAR(measure().marginBelowLastButton, with.marginBelowLastButton, 1.0f);
 }
 
 TEST_F(GameOverMenu, TheCountdownRunsFiveSecondsThenContinueCanNoLongerBeTapped) {
