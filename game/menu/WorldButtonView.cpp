@@ -5,6 +5,7 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
 
 namespace Brindlewood::Tessellon {
@@ -26,6 +27,13 @@ void WorldButtonView::Init(const Engine::Image* icon, bool isUnlocked, bool isSe
     _fields.lockIcon->object().SetActive(!isUnlocked);
     _fields.button->RemoveAllListeners();
     _fields.button->AddListener(std::move(onClick));
+}
+
+void WorldButtonView::SetCaption(const std::string& text, Engine::Color color) {
+    if (_fields.caption != nullptr) {
+        _fields.caption->SetText(text);
+        _fields.caption->SetColor(color);
+    }
 }
 
 Engine::Color WorldButtonView::GetTintColor(bool isUnlocked, bool isSelected) const {

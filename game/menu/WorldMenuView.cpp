@@ -84,6 +84,10 @@ void WorldMenuView::UpdateButtons() {
     const int end = std::min((k + 1) * p, n);
     const float left = -0.5f * static_cast<float>(end - k * p - 1) * _fields.buttonSpacing;
     CommandContext& command = _contexts.command;
+    int nextPrize = -1;
+    for (int i = 0; i < n && nextPrize < 0; ++i) {
+        nextPrize = _buttonData[static_cast<size_t>(i)].IsUnlocked() ? -1 : i;
+    }
     for (int i = k * p; i < end; ++i) {
         const WorldButtonData& data = _buttonData[static_cast<size_t>(i)];
         Engine::SceneObject& button = scene().Instantiate(*_fields.buttonPrefab, &container);
@@ -97,6 +101,13 @@ void WorldMenuView::UpdateButtons() {
         const std::string name = data.Name();
         view->Init(data.Icon(), data.IsUnlocked(), data.Name() == _currentWorldName,
                    [&command, name] { command.CreateEntity()->AddSelectWorld(name); });
+        if (data.IsUnlocked()) {
+            view->SetCaption(data.DisplayName(), _fields.nameColor);
+        } else if (i == nextPrize) {
+            view->SetCaption(data.DisplayName(), _fields.nextPrizeColor);
+        } else {
+            view->SetCaption(_fields.lockedCaption, _fields.lockedColor);
+        }
     }
     _fields.leftButton->object().SetActive(k > 0);
     _fields.rightButton->object().SetActive(p * (k + 1) < n);

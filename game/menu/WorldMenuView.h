@@ -32,6 +32,13 @@ public:
         // Carries a WorldButtonView; laid out in a row, buttonSpacing apart.
         Engine::SceneObject* buttonPrefab = nullptr;
         float buttonSpacing = 300.0f;
+        // Captions under the buttons (for a template with one): an owned world's name, the
+        // next prize's name (the first world in the list not owned yet) and, for the worlds
+        // after it, `lockedCaption`.
+        std::string lockedCaption;
+        Engine::Color nameColor = Engine::Color::White();
+        Engine::Color nextPrizeColor = Engine::Color::White();
+        Engine::Color lockedColor = Engine::Color::White();
     };
 
     // Throws SceneError when a part is missing or a page holds no button.

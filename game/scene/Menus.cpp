@@ -31,7 +31,8 @@ using Engine::Color;
 using Engine::Vector2;
 using Engine::Vector3;
 
-constexpr Color kPanel{0.10f, 0.11f, 0.17f, 0.94f};
+// Opaque: nothing of the game behind a menu shows through its texts.
+constexpr Color kPanel{0.10f, 0.11f, 0.17f, 1.0f};
 constexpr Color kPrimary{0.20f, 0.80f, 0.75f, 1.0f};
 constexpr Color kSecondary{0.30f, 0.33f, 0.48f, 1.0f};
 constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
@@ -92,6 +93,19 @@ void BuildStartMenu(Engine::SceneObject& canvas, Contexts& contexts) {
     root.AddBehaviour<StartMenuView>(fields, contexts);
 }
 
+// A padlock: a ring for the shackle, half hidden behind the body, and a keyhole.
+Engine::UIImage& Padlock(Engine::SceneObject& parent, Vector3 at) {
+    Engine::UIImage& lock = Image(parent, "Lock", at, {84.0f, 96.0f}, Engine::Shapes::Solid(),
+                                  Color(0.0f, 0.0f, 0.0f, 0.0f));
+    Image(lock.object(), "Shackle", {0.0f, -22.0f, 0.0f}, {54.0f, 54.0f},
+          Engine::Shapes::Ring(0.2f), kGold);
+    Image(lock.object(), "Body", {0.0f, 16.0f, 0.0f}, {80.0f, 62.0f},
+          Engine::Shapes::RoundedSquare(0.2f), kGold);
+    Image(lock.object(), "Keyhole", {0.0f, 14.0f, 0.0f}, {18.0f, 18.0f}, Engine::Shapes::Disc(),
+          Color(0.25f, 0.17f, 0.04f, 1.0f));
+    return lock;
+}
+
 void RegisterWorldButton(Engine::Scene& scene) {
     scene.RegisterTemplate("World Button", [](Engine::SceneObject& root) {
         WorldButtonView::Fields fields;
@@ -99,10 +113,8 @@ void RegisterWorldButton(Engine::Scene& scene) {
                                 Engine::Shapes::RoundedSquareOutline(0.2f, 0.05f), kText, true);
         fields.icon = &Image(root, "Icon", {0.0f, 0.0f, 0.0f}, {150.0f, 150.0f},
                              Engine::Shapes::Disc(), kText);
-        fields.lockIcon = &Image(root, "Lock", {80.0f, 80.0f, 0.0f}, {70.0f, 70.0f},
-                                 Engine::Shapes::RoundedSquare(0.2f), kGold);
-        Text(fields.lockIcon->object(), "Keyhole", {0.0f, 0.0f, 0.0f}, {70.0f, 70.0f}, 44.0f,
-             Color(0.2f, 0.15f, 0.05f, 1.0f), "?");
+        fields.lockIcon = &Padlock(root, {0.0f, 0.0f, 0.0f});
+        fields.caption = &Text(root, "Caption", {0.0f, 185.0f, 0.0f}, {290.0f, 70.0f}, 42.0f, kText);
         fields.button = &root.AddBehaviour<Engine::Button>();
         fields.button->SetTargetGraphic(fields.outline);
         // The tints say it all: a current or locked world must not look greyed as well.
@@ -124,13 +136,17 @@ void BuildWorldMenu(Engine::SceneObject& canvas, Contexts& contexts) {
     fields.worldButtonContainer = &Child(root, "Buttons", {0.0f, 0.0f, 0.0f});
     fields.buttonsPerPage = 3;
     fields.buttonSpacing = 300.0f;
-    fields.leftButton = &TextButton(root, "Left", {-330.0f, 300.0f, 0.0f}, {160.0f, 140.0f},
+    fields.leftButton = &TextButton(root, "Left", {-330.0f, 340.0f, 0.0f}, {160.0f, 140.0f},
                                     kSecondary, "<", 80.0f);
-    fields.rightButton = &TextButton(root, "Right", {330.0f, 300.0f, 0.0f}, {160.0f, 140.0f},
+    fields.rightButton = &TextButton(root, "Right", {330.0f, 340.0f, 0.0f}, {160.0f, 140.0f},
                                      kSecondary, ">", 80.0f);
     fields.closeButton =
         &TextButton(root, "Close", {0.0f, 560.0f, 0.0f}, {420.0f, 150.0f}, kPrimary, "BACK", 64.0f);
     fields.buttonPrefab = &scene.TemplateObject("World Button");
+    fields.lockedCaption = "LOCKED";
+    fields.nameColor = kText;
+    fields.nextPrizeColor = kGold;
+    fields.lockedColor = kDimText;
     root.AddBehaviour<WorldMenuView>(fields, contexts);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <set>
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -309,6 +310,33 @@ TEST_F(Menus, TheCurrentWorldIsWhiteAnOwnedOneTappableALockedOneTintedAndLocked)
     game.ReplaceCurrentWorld("nowhere");
     Frame();
     EXPECT_EQ(menu.object().FindChild("Current World")->GetBehaviour<Engine::Label>()->text(), "");
+}
+
+TEST_F(Menus, OwnedWorldsAndTheNextPrizeAreNamedTheWorldsAfterItOnlyLocked) {
+    struct Case {
+        std::set<std::string> owned;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {{"starfield"}, {"Starfield", "Embers", "LOCKED"}},
+        {{"starfield", "embers"}, {"Starfield", "Embers", "Deep Sea"}},
+        {{"starfield", "deep_sea"}, {"Starfield", "Embers", "Deep Sea"}},
+    };
+    for (const Case& c : cases) {
+        game.ReplaceUnlockedWorlds(c.owned);
+        InitWorldButtonDataSystem(contexts).Initialize();
+        Frame();
+        Engine::SceneObject& buttons = *WorldMenu().object().FindChild("Buttons");
+        ASSERT_EQ(buttons.childCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            WorldButtonView& view = *buttons.child(i).GetBehaviour<WorldButtonView>();
+            EXPECT_EQ(view.fields().caption->text(), c.captions[static_cast<size_t>(i)])
+                << c.owned.size() << " owned, button " << i;
+            const char* names[] = {"starfield", "embers", "deep_sea"};
+            EXPECT_EQ(view.fields().lockIcon->object().activeSelf(), !c.owned.contains(names[i]))
+                << "a lock on every world not owned, button " << i;
+        }
+    }
 }
 
 TEST_F(Menus, AfterAFinishTheMarkerStepsOnAndAPrizeLevelShowsTheRevealFirst) {
