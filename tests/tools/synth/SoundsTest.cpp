@@ -60,10 +60,14 @@ protected:
 
 std::map<std::string, std::unique_ptr<AudioClip>>* Sounds::clips = nullptr;
 
-// The share of a clip's energy above `hz`, from the spectrum of its whole length (channels
-// averaged, zero-padded to a power of two).
-double EnergyShareAbove(const AudioClip& clip, double hz) {
-    std::span<const float> s = clip.samples();
+struct Energy {
+    double above;  // energy above the line
+    double total;
+};
+
+// The energy of interleaved stereo frames, in all and above `hz`, from the spectrum of their
+// whole length (channels averaged, zero-padded to a power of two).
+Energy EnergyAbove(std::span<const float> s, double hz) {
     const size_t frames = s.size() / 2;
     size_t n = 1;
     while (n < frames) {
@@ -98,16 +102,20 @@ double EnergyShareAbove(const AudioClip& clip, double hz) {
         }
     }
     const double binHz = static_cast<double>(kAudioSampleRate) / static_cast<double>(n);
-    double above = 0.0;
-    double total = 0.0;
+    Energy e{0.0, 0.0};
     for (size_t k = 0; k <= n / 2; ++k) {
         const double energy = std::norm(x[k]);
-        total += energy;
+        e.total += energy;
         if (static_cast<double>(k) * binHz > hz) {
-            above += energy;
+            e.above += energy;
         }
     }
-    return above / total;
+    return e;
+}
+
+double EnergyShareAbove(const AudioClip& clip, double hz) {
+    const Energy e = EnergyAbove(clip.samples(), hz);
+    return e.above / e.total;
 }
 
 std::vector<char> Bytes(const fs::path& path) {
@@ -159,6 +167,28 @@ TEST_F(Sounds, EveryEffectAndNoteCarriesOnASmallSpeaker) {
         const double share = EnergyShareAbove(Clip(file), 300.0);
         EXPECT_GT(share, 1.0 / 3.0) << file;
         RecordProperty(fs::path(file).stem().string(), std::to_string(share));
+    }
+}
+
+// On a phone's speaker, each effect started at full volume over the song at full volume (as the
+// game plays both, centred) is at least 6 dB above the music over the effect's length, wherever
+// in the loop it starts: room enough for the game's effect volumes, none below 0.7 (-3 dB).
+TEST_F(Sounds, EveryEffectStandsAboveTheMusicOnASmallSpeakerWhereverItStarts) {
+    std::span<const float> song = Clip("Audio/Songs/velmora.wav").samples();
+    for (const auto& e : kEffects) {
+        const AudioClip& effect = Clip("Audio/Sfx/" + e + ".wav");
+        const double above = EnergyAbove(effect.samples(), 300.0).above;
+        double lowest = 1e9;
+        // Every beat and a half: on every beat and offbeat of the loop in turn.
+        for (int64_t start = 0; start + effect.sampleCount() <= kLoopFrames; start += 36000) {
+            const double music =
+                EnergyAbove(song.subspan(static_cast<size_t>(2 * start), effect.samples().size()),
+                            300.0)
+                    .above;
+            lowest = std::min(lowest, 10.0 * std::log10(above / music));
+        }
+        EXPECT_GE(lowest, 6.0) << e;
+        RecordProperty(e + "_over_music_db", std::to_string(lowest));
     }
 }
 
