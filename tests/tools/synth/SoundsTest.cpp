@@ -170,25 +170,30 @@ TEST_F(Sounds, EveryEffectAndNoteCarriesOnASmallSpeaker) {
     }
 }
 
-// On a phone's speaker, each effect started at full volume over the song at full volume (as the
-// game plays both, centred) is at least 6 dB above the music over the effect's length, wherever
-// in the loop it starts: room enough for the game's effect volumes, none below 0.7 (-3 dB).
-TEST_F(Sounds, EveryEffectStandsAboveTheMusicOnASmallSpeakerWhereverItStarts) {
+// On a phone's speaker, each effect and note started at full volume over the song at full
+// volume (as the game plays them, centred) stands above the music over its length, wherever in
+// the loop it starts. Effects by 6 dB: room enough for the game's effect volumes, none below 0.7
+// (-3 dB). Notes, which are part of the music, by 2 dB: the melody the player taps is heard.
+TEST_F(Sounds, EveryEffectAndNoteStandsAboveTheMusicOnASmallSpeakerWhereverItStarts) {
     std::span<const float> song = Clip("Audio/Songs/velmora.wav").samples();
-    for (const auto& e : kEffects) {
-        const AudioClip& effect = Clip("Audio/Sfx/" + e + ".wav");
-        const double above = EnergyAbove(effect.samples(), 300.0).above;
+    for (const auto& file : AllFiles()) {
+        if (file.find("/Songs/") != std::string::npos) {
+            continue;
+        }
+        const double minimum = file.find("/Sfx/") != std::string::npos ? 6.0 : 2.0;
+        const AudioClip& clip = Clip(file);
+        const double above = EnergyAbove(clip.samples(), 300.0).above;
         double lowest = 1e9;
         // Every beat and a half: on every beat and offbeat of the loop in turn.
-        for (int64_t start = 0; start + effect.sampleCount() <= kLoopFrames; start += 36000) {
+        for (int64_t start = 0; start + clip.sampleCount() <= kLoopFrames; start += 36000) {
             const double music =
-                EnergyAbove(song.subspan(static_cast<size_t>(2 * start), effect.samples().size()),
+                EnergyAbove(song.subspan(static_cast<size_t>(2 * start), clip.samples().size()),
                             300.0)
                     .above;
             lowest = std::min(lowest, 10.0 * std::log10(above / music));
         }
-        EXPECT_GE(lowest, 6.0) << e;
-        RecordProperty(e + "_over_music_db", std::to_string(lowest));
+        EXPECT_GE(lowest, minimum) << file;
+        RecordProperty(clip.name() + "_over_music_db", std::to_string(lowest));
     }
 }
 
