@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/scene/Configs.h"
@@ -123,12 +125,18 @@ void PlayTapTutorialSystem::Execute() {
     const float now = _game.realTime().time;
     const float reference = _game.beatReferenceTime().value;
     const int32_t bpm = _game.gameConfig().value->bpm;
+    // The hint comes ahead of the moment by its own lead, so its touch lands on the beat.
+    float lead = 0.0f;
+    _views.GetEntities(_viewBuffer);
+    for (GameEntity* e : _viewBuffer) {
+        lead = std::max(lead, e->tapTutorialView().value->hintLead());
+    }
     _targets.GetEntities(_buffer);
     for (GameEntity* e : _buffer) {
         if (e->isTutorialPlayed()) {
             continue;
         }
-        if (now >= BeatUtils::GetTargetTime(e->target().value, reference, bpm)) {
+        if (now >= BeatUtils::GetTargetTime(e->target().value, reference, bpm) - lead) {
             PlayTutorial();
             e->isTutorialPlayed(true);
         }

@@ -16,15 +16,22 @@ using namespace TestSupport;
 
 namespace {
 
-// A hint of four frames of 0.1 s in a headless scene; frames of the loop are 0.1 s too.
-class TapHint : public GameFixture, public ::testing::Test {
+// A hint of some frames of 0.1 s in a headless scene, with an instruction if asked for; frames
+// of the loop are 0.1 s too.
+class HintScene : public GameFixture {
 protected:
-    TapHint() {
+    HintScene(int frames, int tapFrame, bool withInstruction) {
         Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& root = scene.CreateObject("Hint");
-            TapTutorialView::Fields fields{.sprites = {}, .frameDuration = 0.1f};
-            for (int i = 0; i < 4; ++i) {
+            if (withInstruction) {
+                instruction = &scene.CreateObject("Instruction");
+            }
+            TapTutorialView::Fields fields{.sprites = {},
+                                           .frameDuration = 0.1f,
+                                           .tapFrame = tapFrame,
+                                           .instruction = instruction};
+            for (int i = 0; i < frames; ++i) {
                 Engine::SceneObject& frame = scene.CreateObject("Frame", &root);
                 sprites.push_back(&frame.AddBehaviour<Engine::SpriteRenderer>());
                 fields.sprites.push_back(sprites.back());
@@ -43,7 +50,20 @@ protected:
     Engine::Scene scene;
     Engine::FrameLoop loop{scene};
     std::vector<Engine::SpriteRenderer*> sprites;
+    Engine::SceneObject* instruction = nullptr;
     TapTutorialView* view = nullptr;
+};
+
+// Four frames, the first one the touch: the hint fires at the moment itself.
+class TapHint : public HintScene, public ::testing::Test {
+protected:
+    TapHint() : HintScene(4, 1, false) {}
+};
+
+// Five frames, the third one the touch, and an instruction.
+class EarlyHint : public HintScene, public ::testing::Test {
+protected:
+    EarlyHint() : HintScene(5, 3, true) {}
 };
 
 }  // namespace
@@ -100,4 +120,58 @@ TEST(TapHintFields, AHintWithoutFramesIsRefused) {
     EXPECT_THROW(TapTutorialView(TapTutorialView::Fields{}, contexts), Engine::SceneError);
     EXPECT_THROW(TapTutorialView(TapTutorialView::Fields{.sprites = {nullptr}}, contexts),
                  Engine::SceneError);
+}
+
+TEST_F(EarlyHint, ComesAheadOfTheMomentSoItsTouchShowsOnTheBeat) {
+    PlayTapTutorialSystem play{contexts};
+    game.isTutorial(true);
+    game.ReplaceBeatReferenceTime(10.0f);
+    GameEntity* tile = game.CreateEntity();
+    tile->AddTarget(Target(BeatTime(2, 1, 1), 1, 1));  // due at 12 s
+    EXPECT_FLOAT_EQ(view->hintLead(), 0.2f);
+    loop.RunFrame(0.1f);
+
+    At(11.79f);
+    Tick(play);
+    EXPECT_EQ(view->currentFrame(), 0);
+    At(11.8f);
+    Tick(play);
+    EXPECT_EQ(view->currentFrame(), 1) << "two frames before the touch";
+    loop.RunFrame(0.1f);
+    loop.RunFrame(0.1f);
+    EXPECT_EQ(view->currentFrame(), 3) << "the touch, 0.2 s later: on the beat";
+}
+
+TEST_F(EarlyHint, TheInstructionShowsWhileTheTutorialRunsUntilItsFinish) {
+    struct Case {
+        bool tutorial;
+        bool finished;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, false, false}, {true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        game.isTutorial(c.tutorial);
+        game.isLevelFinished(c.finished);
+        loop.RunFrame(0.1f);
+        EXPECT_EQ(instruction->activeSelf(), c.shown)
+            << "tutorial " << c.tutorial << ", finished " << c.finished;
+    }
+}
+
+TEST(TapHintFields, ATouchFrameOutsideTheHintIsRefused) {
+    Contexts contexts;
+    Engine::Scene scene;
+    std::vector<Engine::SpriteRenderer*> sprites;
+    scene.Load([&] {
+        for (int i = 0; i < 3; ++i) {
+            sprites.push_back(&scene.CreateObject("Frame").AddBehaviour<Engine::SpriteRenderer>());
+        }
+    });
+    for (int tapFrame : {0, 3}) {
+        EXPECT_THROW(TapTutorialView(TapTutorialView::Fields{.sprites = sprites, .tapFrame = tapFrame},
+                                     contexts),
+                     Engine::SceneError)
+            << tapFrame;
+    }
 }
