@@ -1,7 +1,13 @@
 #include "engine/resources/Resources.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -76,6 +82,60 @@ std::string Printable(std::string_view text) {
     return printable;
 }
 
+// Closes a descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : _fd(fd) {}
+    ~Descriptor() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return _fd; }
+
+private:
+    int _fd;
+};
+
+// Opens `relative` beneath the folder `root`: links are followed only while they stay inside,
+// so a link swapped in after the path was checked still cannot lead out. -1 and errno on
+// failure; EXDEV when the path would leave the root.
+int OpenBeneath(const fs::path& root, const fs::path& relative) {
+    Descriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (rootFd.get() < 0) {
+        return -1;
+    }
+    open_how how{};
+    // Never wait on a pipe someone left among the resources.
+    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    for (;;) {
+        long fd = ::syscall(SYS_openat2, rootFd.get(), relative.c_str(), &how, sizeof how);
+        if (fd < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;  // EAGAIN: a rename raced the lookup
+        }
+        if (fd >= 0 || errno != ENOSYS) {
+            return static_cast<int>(fd);
+        }
+        break;
+    }
+    // A kernel without openat2: open, then check where the opened file really is.
+    int fd = ::openat(rootFd.get(), relative.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    std::error_code ec;
+    const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (ec || !IsInside(root, opened)) {
+        ::close(fd);
+        errno = EXDEV;
+        return -1;
+    }
+    return fd;
+}
+
 std::unique_ptr<Resources>& SharedSlot() {
     static std::unique_ptr<Resources> shared;
     return shared;
@@ -129,21 +189,48 @@ bool Resources::Exists(std::string_view relativePath) const {
 }
 
 std::vector<uint8_t> Resources::LoadBytes(std::string_view relativePath) const {
-    fs::path path = Resolve(relativePath);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    const fs::path path = Resolve(relativePath);
+    // The checks above named the file; what is read is opened once, beneath the root, so
+    // nothing swapped in since can lead out of it.
+    Descriptor fd(OpenBeneath(_root, path.lexically_relative(_root)));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == EXDEV || error == ELOOP) {
+            throw ResourceError(
+                fmt::format("resource path \"{}\" leads outside the resource root {}", relativePath,
+                            _root.string()));
+        }
+        if (error == ENOENT || error == ENOTDIR) {
+            throw ResourceError(fmt::format("resource \"{}\" not found (looked for {})",
+                                            relativePath, path.string()));
+        }
+        throw ResourceError(fmt::format("resource \"{}\" could not be opened: {}", relativePath,
+                                        std::strerror(error)));
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw ResourceError(
             fmt::format("resource \"{}\" not found (looked for {})", relativePath, path.string()));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ResourceError(fmt::format("resource \"{}\" could not be opened", relativePath));
+    // One read of the whole file; the loop only covers a short read. What the file held when it
+    // was opened is what is loaded.
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw ResourceError(fmt::format("resource \"{}\" could not be read: {}", relativePath,
+                                            std::strerror(errno)));
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<size_t>(n);
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw ResourceError(fmt::format("resource \"{}\" could not be read", relativePath));
-    }
+    bytes.resize(have);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <atomic>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -177,4 +179,33 @@ TEST_F(ResourcesTest, TheSharedInstanceUsesTheChosenRoot) {
     Resources::SetSharedRoot(root);
     EXPECT_EQ(Resources::Shared().root(), root);
     EXPECT_EQ(Resources::Shared().LoadText("LevelFiles/level1.txt"), "bars 8\n");
+}
+
+TEST_F(ResourcesTest, ALinkSwappedInWhileLoadingNeverLeaksAFileFromOutside) {
+    // One thread keeps replacing a resource by a link out of the root and back; every load
+    // gives the resource or an error, never the file outside.
+    Write(root / "swapped.txt", "inside");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        std::error_code ec;
+        for (int i = 0; !stop; ++i) {
+            fs::create_symlink(outside / "secret.txt", root / "next-link", ec);
+            fs::rename(root / "next-link", root / "swapped.txt", ec);
+            Write(root / "next-file", "inside");
+            fs::rename(root / "next-file", root / "swapped.txt", ec);
+        }
+    });
+    Resources resources(root);
+    int loaded = 0;
+    for (int i = 0; i < 3000; ++i) {
+        try {
+            const std::string text = resources.LoadText("swapped.txt");
+            ASSERT_EQ(text, "inside") << "after " << i << " loads";
+            ++loaded;
+        } catch (const ResourceError&) {
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(loaded, 0);
 }
