@@ -44,6 +44,14 @@ double AudioClip::length() const {
 
 std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
                                               std::string_view fileName) {
+    // Checked before anything is decoded or converted: a long file at a low rate is small on
+    // disk but huge once it is 48 kHz stereo float.
+    const WavInfo info = WavFile::ReadInfo(bytes, fileName);
+    if (info.seconds() > kLongestClipSeconds) {
+        throw AudioClipError(
+            fmt::format("{}: the clip is {:.1f} s long; clips may be at most {:.0f} s", fileName,
+                        info.seconds(), kLongestClipSeconds));
+    }
     WavData wav = WavFile::Decode(bytes, fileName);
     return std::make_unique<AudioClip>(std::move(name), wav.samples, wav.channels, wav.sampleRate);
 }

@@ -16,11 +16,16 @@ class Resources;
 // outlive every voice that plays it.
 class AudioClip {
 public:
+    // The longest clip a file may hold, in seconds: five minutes, longer than any song loop,
+    // and about 110 MB once converted. A longer file is refused when it is loaded.
+    static constexpr double kLongestClipSeconds = 300.0;
+
     // Converts interleaved samples of one or two channels at any rate to the mixer's format.
     AudioClip(std::string name, std::span<const float> interleaved, int channels, int sampleRate);
 
     // Loads a WAV file through the resources; the clip's name is the file name without its
-    // extension ("Audio/C4.wav" is "C4"). A bad file throws AudioClipError naming the file.
+    // extension ("Audio/C4.wav" is "C4"). A bad file, or one longer than kLongestClipSeconds,
+    // throws AudioClipError naming the file.
     static std::unique_ptr<AudioClip> LoadWav(const Resources& resources, std::string_view path);
     // Decodes a WAV file held in memory; `fileName` names it in errors.
     static std::unique_ptr<AudioClip> FromWav(std::string name, std::span<const uint8_t> bytes,

@@ -145,9 +145,14 @@ int64_t QuantizeSample(float v, int bits) {
                                static_cast<int64_t>(scale) - 1);
 }
 
-}  // namespace
+// The format and the samples of a file, checked, before anything is decoded.
+struct Layout {
+    Format format;
+    const uint8_t* data = nullptr;
+    size_t frames = 0;
+};
 
-WavData WavFile::Decode(std::span<const uint8_t> bytes, std::string_view fileName) {
+Layout ReadLayout(std::span<const uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
         Fail(fileName, "not a WAV file (no RIFF header)");
     }
@@ -200,6 +205,21 @@ WavData WavFile::Decode(std::span<const uint8_t> bytes, std::string_view fileNam
     if (frames == 0) {
         Fail(fileName, "data chunk holds no samples");
     }
+    return {format, data, frames};
+}
+
+}  // namespace
+
+WavInfo WavFile::ReadInfo(std::span<const uint8_t> bytes, std::string_view fileName) {
+    const Layout layout = ReadLayout(bytes, fileName);
+    return {layout.format.channels, layout.format.sampleRate, static_cast<int64_t>(layout.frames)};
+}
+
+WavData WavFile::Decode(std::span<const uint8_t> bytes, std::string_view fileName) {
+    const Layout layout = ReadLayout(bytes, fileName);
+    const Format& format = layout.format;
+    const uint8_t* data = layout.data;
+    const size_t frames = layout.frames;
     WavData result;
     result.channels = format.channels;
     result.sampleRate = format.sampleRate;

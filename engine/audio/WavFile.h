@@ -22,6 +22,17 @@ struct WavData {
     }
 };
 
+// What a WAV file holds, read from its header without decoding the samples.
+struct WavInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    int64_t frames = 0;
+
+    double seconds() const {
+        return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0;
+    }
+};
+
 // Reads and writes RIFF/WAVE files: PCM 8/16/24/32-bit and float 32/64-bit, also in the
 // extensible header form, mono or stereo, any sample rate.
 class WavFile {
@@ -29,6 +40,8 @@ public:
     // Decodes a whole file held in memory. `fileName` only names the file in errors; every
     // problem is one AudioClipError "<fileName>: <what is wrong>".
     static WavData Decode(std::span<const uint8_t> bytes, std::string_view fileName);
+    // The same checks as Decode, without decoding: channels, rate and length.
+    static WavInfo ReadInfo(std::span<const uint8_t> bytes, std::string_view fileName);
 
     // Encodes interleaved samples. Integer encodings clamp to -1..1 and round to nearest.
     static std::vector<uint8_t> Encode(std::span<const float> interleaved, int channels,

@@ -325,3 +325,38 @@ TEST_F(ClipLoading, MissingAndBrokenFilesNameTheFile) {
         EXPECT_STREQ(e.what(), "Audio/bad.wav: no fmt chunk: the sample format is unknown");
     }
 }
+
+TEST_F(ClipLoading, ClipsLongerThanFiveMinutesAreRefusedWithOneLineNamingThem) {
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+        double seconds;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"Audio/seventy_minutes.wav", 1000, 1, 70 * 60, false},  // 4 MB on disk, 1.6 GB loaded
+        {"Audio/just_over.wav", 1000, 2, 300.5, false},
+        {"Audio/five_minutes.wav", 1000, 1, 300, true},
+    };
+    Resources resources(root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frames = static_cast<size_t>(c.rate * c.seconds);
+        Write(c.name, WavFile::Encode(std::vector<float>(frames * c.channels, 0.25f), c.channels,
+                                      c.rate, WavEncoding::Pcm16));
+        if (c.loads) {
+            EXPECT_NEAR(AudioClip::LoadWav(resources, c.name)->length(), c.seconds, 1e-6);
+            continue;
+        }
+        try {
+            AudioClip::LoadWav(resources, c.name);
+            ADD_FAILURE() << "loaded";
+        } catch (const AudioClipError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.find('\n'), std::string::npos);
+            EXPECT_EQ(text.rfind(std::string(c.name) + ": the clip is ", 0), 0u) << text;
+            EXPECT_NE(text.find("clips may be at most 300 s"), std::string::npos) << text;
+        }
+    }
+}
