@@ -24,21 +24,28 @@ uint8_t ToByte(float v) {
 }
 
 // Fills a white picture whose alpha is the coverage of the shape whose signed distance (in
-// pixels, negative inside) `distance` gives for a point.
+// pixels, negative inside) `distance` gives for a point. The shapes are symmetric about both
+// centre lines (the distances depend on |x| and |y| only), so one quarter is worked out and
+// mirrored into the other three.
 template <class Distance>
 Image Rasterise(int size, Distance distance) {
     size = std::max(size, 2);
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
     const float half = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    const int quarter = (size + 1) / 2;
+    auto alpha = [&](int x, int y) -> uint8_t& {
+        return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3];
+    };
+    for (int y = 0; y < quarter; ++y) {
+        for (int x = 0; x < quarter; ++x) {
             // Pixel centres, relative to the picture's centre.
-            float px = static_cast<float>(x) + 0.5f - half;
-            float py = static_cast<float>(y) + 0.5f - half;
-            float coverage = Clamp01(0.5f - distance(px, py));
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = ToByte(coverage);
+            const float px = static_cast<float>(x) + 0.5f - half;
+            const float py = static_cast<float>(y) + 0.5f - half;
+            const uint8_t a = ToByte(Clamp01(0.5f - distance(px, py)));
+            alpha(x, y) = a;
+            alpha(size - 1 - x, y) = a;
+            alpha(x, size - 1 - y) = a;
+            alpha(size - 1 - x, size - 1 - y) = a;
         }
     }
     return Image(size, size, std::move(rgba));
@@ -168,12 +175,17 @@ Image Image::Load(std::string_view path) {
 }
 
 void Image::SavePng(const std::filesystem::path& path) const {
-    if (empty()) {
+    WritePng(path, _width, _height, _pixels);
+}
+
+void Image::WritePng(const std::filesystem::path& path, int width, int height,
+                     const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         throw ImageError("Cannot save an empty picture to " + path.string() + ".");
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_pixels.data()), _width, _height,
-                                           32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         throw ImageError("Cannot save " + path.string() + ": " + SDL_GetError());
     }

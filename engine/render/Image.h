@@ -58,6 +58,9 @@ public:
     static Image Load(std::string_view path);  // through Resources::Shared()
     // Writes the picture as PNG. Throws ImageError naming the file when it cannot.
     void SavePng(const std::filesystem::path& path) const;
+    // The same for width × height RGBA pixels held elsewhere (no copy is made).
+    static void WritePng(const std::filesystem::path& path, int width, int height,
+                         const std::vector<uint8_t>& rgba);
 
     // White shapes of `size` × `size` pixels with anti-aliased edges.
     static Image Disc(int size);

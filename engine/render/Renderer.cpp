@@ -332,6 +332,11 @@ Color Renderer::PixelAt(int x, int y) const {
 }
 
 void Renderer::SavePng(const std::filesystem::path& path) const {
+    if (_software) {
+        // Straight from the frame: a copy of it would double the memory for a moment.
+        Image::WritePng(path, _width, _height, _software->pixels());
+        return;
+    }
     Capture().SavePng(path);
 }
 

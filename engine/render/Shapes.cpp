@@ -15,6 +15,11 @@ enum class Kind { Disc, Ring, RoundedSquare, RoundedSquareOutline, Solid, Partic
 
 using Key = std::tuple<Kind, int, int>;
 
+// Pixels a side of the squares and rings: a tile is drawn about 280 canvas pixels wide and the
+// grid behind the tiles about 930, and with one pixel of soft edge either way the stretch does
+// not show; each is a quarter of the memory (and of the making) of 512.
+constexpr int kSize = 256;
+
 // Parameters are kept to a thousandth so that near-equal floats share one picture.
 int Milli(float v) {
     return static_cast<int>(std::lround(v * 1000.0f));
@@ -37,17 +42,17 @@ const Image& Shapes::Disc() {
 }
 
 const Image& Shapes::Ring(float thickness) {
-    return Cached({Kind::Ring, Milli(thickness), 0}, [=] { return Image::Ring(512, thickness); });
+    return Cached({Kind::Ring, Milli(thickness), 0}, [=] { return Image::Ring(kSize, thickness); });
 }
 
 const Image& Shapes::RoundedSquare(float cornerRadius) {
     return Cached({Kind::RoundedSquare, Milli(cornerRadius), 0},
-                  [=] { return Image::RoundedSquare(512, cornerRadius); });
+                  [=] { return Image::RoundedSquare(kSize, cornerRadius); });
 }
 
 const Image& Shapes::RoundedSquareOutline(float cornerRadius, float thickness) {
     return Cached({Kind::RoundedSquareOutline, Milli(cornerRadius), Milli(thickness)},
-                  [=] { return Image::RoundedSquareOutline(512, cornerRadius, thickness); });
+                  [=] { return Image::RoundedSquareOutline(kSize, cornerRadius, thickness); });
 }
 
 const Image& Shapes::Solid() {

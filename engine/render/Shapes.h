@@ -5,7 +5,8 @@ namespace Brindlewood::Engine {
 class Image;
 
 // The generated shapes, each made once on first use and kept for the whole run. They are
-// large enough to be drawn crisp at the size of a tile on the canvas.
+// made at about the size a tile is drawn on the canvas (256 pixels a side, the disc too;
+// the particle 32), small enough to cost little memory and start-up time.
 class Shapes {
 public:
     static const Image& Disc();

@@ -63,4 +63,33 @@ TEST(RenderShapes, EdgesAreSmoothedOverAboutOnePixel) {
     EXPECT_LE(partial, 2);
 }
 
+TEST(RenderShapes, OfAnySizeLookTheSameFromEverySide) {
+    struct Case {
+        const char* name;
+        Image image;
+        bool openCentre;
+    };
+    const Case cases[] = {
+        {"disc, odd size", Image::Disc(9), false},
+        {"disc, even size", Image::Disc(16), false},
+        {"ring, odd size", Image::Ring(31, 0.1f), true},
+        {"square, odd size", Image::RoundedSquare(7, 0.3f), false},
+        {"outline, even size", Image::RoundedSquareOutline(40, 0.2f, 0.05f), true},
+    };
+    for (const Case& c : cases) {
+        const Image& image = c.image;
+        const int n = image.width();
+        EXPECT_EQ(image.PixelAt(n / 2, n / 2).a, c.openCentre ? 0.0f : 1.0f) << c.name;
+        EXPECT_EQ(image.PixelAt(0, 0).a, 0.0f) << c.name << ": a transparent corner";
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const float a = image.PixelAt(x, y).a;
+                ASSERT_EQ(a, image.PixelAt(n - 1 - x, y).a) << c.name << " at " << x << ", " << y;
+                ASSERT_EQ(a, image.PixelAt(x, n - 1 - y).a) << c.name << " at " << x << ", " << y;
+                ASSERT_EQ(a, image.PixelAt(y, x).a) << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 }  // namespace
