@@ -1,0 +1,28 @@
+// Preloaded into `tessellon` by startup.py: notes on stderr when the first frame reaches the
+// window (the first SDL_RenderPresent returns), on the monotonic clock, and with
+// TESSELLON_PROBE_EXIT set ends the process right there, so start-up can be timed run after run.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    using Present = void (*)(SDL_Renderer*);
+    static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    static bool first = true;
+    real(renderer);
+    if (first) {
+        first = false;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "first-frame-ns %lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stderr);
+        if (std::getenv("TESSELLON_PROBE_EXIT") != nullptr) {
+            _exit(0);
+        }
+    }
+}
