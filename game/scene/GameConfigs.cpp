@@ -68,9 +68,9 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     // The first world is everyone's from the start; the others are the prizes, in this order.
     // Their icons and sceneries are the scene's (BuildWorlds).
     c.worlds = WorldsConfigComponent{.worlds = {
-                                         {"starfield", "Starfield", nullptr, nullptr, true, false},
-                                         {"embers", "Embers", nullptr, nullptr, true, false},
-                                         {"deep_sea", "Deep Sea", nullptr, nullptr, true, false},
+                                         {"starfield", "Starfield", nullptr, nullptr, true, true},
+                                         {"embers", "Embers", nullptr, nullptr, true, true},
+                                         {"deep_sea", "Deep Sea", nullptr, nullptr, true, true},
                                          {"fireworks", "Fireworks", nullptr, nullptr, true, true},
                                      }};
 

@@ -53,7 +53,7 @@ constexpr Engine::Vector3 kStreakVelocity{0.0f, -20.0f, 0.0f};
 constexpr float kPointsFadeDuration = 0.45f;
 constexpr float kStreakFadeDuration = 0.45f;
 constexpr Engine::Vector2 kPointsBox{210.0f, 90.0f};
-constexpr Engine::Vector2 kStreakBox{900.0f, 75.0f};
+constexpr Engine::Vector2 kStreakBox{700.0f, 75.0f};
 
 constexpr Engine::Vector2 kFlashSize{990.0f, 990.0f};
 constexpr float kFlashMaxAlpha = 0.85f;
@@ -68,7 +68,8 @@ Engine::Label& BuildScoresView(Engine::SceneObject& canvas, Contexts& contexts) 
     root.SetLocalPosition(kPanelCentre);
     ScoresView::Fields fields;
     fields.scoreLabel = &AddCanvasText(root, "Score", kScoreCentre - kPanelCentre,
-                                       {900.0f, 180.0f}, kDigitFontSize, kScoreboardText);
+                                       {kScoreboardDigits * kDigitWidth + 40.0f, 180.0f},
+                                       kDigitFontSize, kScoreboardText);
     fields.scoreLabel->SetText("0");
     fields.highScoreLabel = &AddCanvasText(root, "High Score", {0.0f, 0.0f, 0.0f},
                                            {900.0f, 60.0f}, 40.0f, kHighScoreText);

@@ -1,18 +1,25 @@
 #include "game/scene/Worlds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
+#include "game/effects/CompositePulserView.h"
 #include "game/effects/FireworkParticlesView.h"
 #include "game/effects/FishParticlesView.h"
 #include "game/effects/SpaceParticlesTemperatureView.h"
+#include "game/effects/SpriteFramePulserView.h"
 #include "game/effects/StreamParticlesTemperatureView.h"
 
 namespace Brindlewood::Tessellon {
@@ -36,6 +43,84 @@ Engine::ParticleSystem& Emitter(Engine::SceneObject& root, const char* name, Eng
     return particles;
 }
 
+// Pictures for the flip-books that beat with the music: white, with the shape in the alpha,
+// made once. `alpha` takes a point of the square from -1 to 1 on both axes.
+template <class Alpha>
+Engine::Image MakeImage(const char* name, int pixels, Alpha alpha) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(pixels * pixels * 4), 255);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(pixels) * 2 - 1;
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(pixels) * 2 - 1;
+            const float a = std::clamp(alpha(u, v), 0.0f, 1.0f);
+            rgba[static_cast<size_t>((y * pixels + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
+        }
+    }
+    return Engine::Image(pixels, pixels, std::move(rgba), name);
+}
+
+float Soft(float x) {
+    return std::clamp(x, 0.0f, 1.0f);
+}
+
+// A four-pointed sparkle `scale` of the picture wide, `strength` opaque at its heart.
+Engine::Image Sparkle(float scale, float strength) {
+    return MakeImage("sparkle", 96, [=](float u, float v) {
+        if (scale <= 0.0f) {
+            return 0.0f;
+        }
+        const float d = std::sqrt(u * u + v * v);
+        const float core = Soft(1.0f - d / (0.3f * scale));
+        auto ray = [&](float along, float across) {
+            const float reach = 1.0f - std::fabs(along) / scale;
+            return reach <= 0.0f ? 0.0f : Soft(1.0f - std::fabs(across) / (0.07f * scale * reach));
+        };
+        return strength * std::max({core * core, ray(u, v), ray(v, u)});
+    });
+}
+
+// A ring at `radius` of the picture's half width, `width` thick, `strength` opaque.
+Engine::Image Wave(float radius, float width, float strength) {
+    return MakeImage("wave", 256, [=](float u, float v) {
+        const float d = std::sqrt(u * u + v * v);
+        const float x = Soft(1.0f - std::fabs(d - radius) / width);
+        return strength * x * x;
+    });
+}
+
+// A soft round glow, brightest at its centre.
+Engine::Image Glow(float strength) {
+    return MakeImage("glow", 128, [=](float u, float v) {
+        const float x = Soft(1.0f - std::sqrt(u * u + v * v));
+        return strength * x * x;
+    });
+}
+
+std::vector<const Engine::Image*> Pointers(const std::vector<Engine::Image>& images) {
+    std::vector<const Engine::Image*> out;
+    for (const Engine::Image& image : images) {
+        out.push_back(&image);
+    }
+    return out;
+}
+
+// A sprite of the scenery whose picture steps through `frames` over each count: frame 1 on the
+// beat, the last one just before the next, frame 0 between pulses.
+SpriteFramePulserView& BeatFlipBook(Engine::SceneObject& root, const char* name,
+                                    Engine::Vector3 at, float size, Color color,
+                                    const std::vector<const Engine::Image*>& frames) {
+    Engine::SceneObject& object = root.scene().CreateObject(name, &root);
+    object.SetLocalPosition(at);
+    auto& sprite = object.AddBehaviour<Engine::SpriteRenderer>();
+    sprite.SetSize({size, size});
+    sprite.SetColor(color);
+    sprite.SetSortingOrder(kSceneryOrder + 1);
+    return object.AddBehaviour<SpriteFramePulserView>(SpriteFramePulserView::Fields{
+        .frameDisplay = &sprite,
+        .spriteFrames = frames,
+        .framesPerPulse = static_cast<int>(frames.size())});
+}
+
 // Slow specks of light all over the screen.
 void BuildStarfield(Engine::SceneObject& root) {
     auto& stars = Emitter(root, "Stars", {0.0f, 0.0f, 0.0f});
@@ -55,6 +140,18 @@ void BuildStarfield(Engine::SceneObject& root) {
                     {0.5f, Color(0.9f, 0.9f, 1.0f, 0.8f), Color(1.0f, 0.85f, 0.5f, 0.9f), 18.0f},
                     {0.85f, Color(1.0f, 0.75f, 0.4f, 0.9f), Color(1.0f, 0.5f, 0.8f, 1.0f), 32.0f},
                 });
+    // Four bright stars in the corners flare on every count and dwindle until the next.
+    static const std::vector<Engine::Image> twinkle = {
+        Sparkle(0.2f, 0.5f), Sparkle(1.0f, 1.0f), Sparkle(0.8f, 0.9f),
+        Sparkle(0.6f, 0.8f), Sparkle(0.45f, 0.7f), Sparkle(0.3f, 0.6f)};
+    const Engine::Vector3 corners[] = {
+        {-4.2f, 7.9f, 0.0f}, {4.3f, 6.9f, 0.0f}, {-4.4f, -6.4f, 0.0f}, {4.2f, -8.6f, 0.0f}};
+    std::vector<PulserView*> twinkles;
+    for (const Engine::Vector3& at : corners) {
+        twinkles.push_back(&BeatFlipBook(root, "Twinkle", at, 1.6f, Color(1.0f, 0.95f, 0.8f, 1.0f),
+                                      Pointers(twinkle)));
+    }
+    root.AddBehaviour<CompositePulserView>(std::move(twinkles));
 }
 
 // Sparks rising from below the grid.
@@ -78,6 +175,12 @@ void BuildEmbers(Engine::SceneObject& root) {
                      {0.85f, Color(1.0f, 0.7f, 0.2f, 1.0f), Color(1.0f, 0.95f, 0.6f, 1.0f), 2.5f,
                       4.5f, 34.0f, 5.5f},
                  });
+    // The fire below breathes with the music: its glow flares on the count and dies down.
+    static const std::vector<Engine::Image> breath = {Glow(0.30f), Glow(0.85f), Glow(0.7f),
+                                                      Glow(0.55f), Glow(0.45f), Glow(0.37f)};
+    root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
+        &BeatFlipBook(root, "Breath", {0.0f, -10.6f, 0.0f}, 13.0f,
+                      Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath))});
 }
 
 // Bubbles drifting up through deep water.
@@ -96,13 +199,22 @@ void BuildDeepSea(Engine::SceneObject& root) {
     root.AddBehaviour<FishParticlesView>(
         &bubbles, std::vector<FishParticlesView::ParticleConfig>{
                       {0.0f, 0.6f, 18, 4}, {0.5f, 1.0f, 13, 7}, {0.85f, 1.6f, 9, 12}});
+    // A sonar ping on every count: a ring leaves the grid's edge and spreads out, fading.
+    static const std::vector<Engine::Image> ping = {
+        Wave(0.0f, 0.01f, 0.0f), Wave(0.50f, 0.035f, 0.9f), Wave(0.60f, 0.035f, 0.7f),
+        Wave(0.70f, 0.035f, 0.5f), Wave(0.80f, 0.035f, 0.32f), Wave(0.90f, 0.035f, 0.16f)};
+    root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
+        &BeatFlipBook(root, "Ping", {0.0f, -1.0f, 0.0f}, 20.0f,
+                      Color(0.45f, 0.90f, 1.0f, 0.8f), Pointers(ping))});
 }
 
 // A burst of sparks on every count from one of four launch points, livelier when hot.
 void BuildFireworks(Engine::SceneObject& root) {
     FireworkParticlesView::Fields fields;
+    // In the corners beside the score and below the grid, clear of every text: the high score
+    // and the score at the top centre, the row of points above the bar, the streaks below.
     const Engine::Vector3 launches[] = {
-        {-3.0f, 6.5f, 0.0f}, {3.0f, 7.0f, 0.0f}, {-3.2f, -7.0f, 0.0f}, {3.2f, -6.5f, 0.0f}};
+        {-4.3f, 6.6f, 0.0f}, {4.3f, 6.8f, 0.0f}, {-4.3f, -7.6f, 0.0f}, {4.3f, -7.4f, 0.0f}};
     for (const Engine::Vector3& at : launches) {
         auto& sparks = Emitter(root, "Sparks", at);
         sparks.SetPlayOnAwake(false);
