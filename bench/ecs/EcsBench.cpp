@@ -54,7 +54,8 @@ BENCHMARK(BM_ReplaceWatchedValue);
 static void BM_AddRemoveFlagInSeveralGroups(benchmark::State& state) {
     Watched w;
     GameGroup tapped{w.contexts.game.GetGroup(GameMatcher::TapFailed())};
-    GameGroup tappedTiles{w.contexts.game.GetGroup(
+    // Only there so that the flag's changes reach a second group.
+    [[maybe_unused]] GameGroup tappedTiles{w.contexts.game.GetGroup(
         GameMatcher::AllOf({GameMatcher::TapFailed(), GameMatcher::TileView()}))};
     Collector collector{tapped.group(), GroupEvent::Added};
     GameEntity* e = w.contexts.game.CreateEntity();

@@ -247,7 +247,11 @@ TEST_F(Menus, WorldPagesShowTheirButtonsAndOnlyTheArrowsThatLeadSomewhere) {
     };
     std::vector<WorldButtonData> seven;
     for (int i = 0; i < 7; ++i) {
-        seven.emplace_back("w" + std::to_string(i), "World " + std::to_string(i), nullptr, true);
+        // Appended rather than "World " + number: GCC 12 at -O3 warns wrongly (-Wrestrict)
+        // about a literal put in front of a temporary string.
+        const std::string number = std::to_string(i);
+        seven.emplace_back(std::string("w").append(number), std::string("World ").append(number),
+                           nullptr, true);
     }
     menu.OnWorldMenuData(nullptr, seven);
     EXPECT_EQ(buttons.childCount(), 3);
