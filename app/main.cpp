@@ -1,9 +1,12 @@
 // Tessellon: opens the portrait window, starts the sound, builds the scene and runs the frame
 // loop until the window is closed. A fatal error is printed as one line and ends the game
 // with status 1.
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FatalError.h"
@@ -28,7 +31,31 @@ struct AudioSession {
     AudioSession& operator=(const AudioSession&) = delete;
 };
 
+// Without a real display SDL falls back to drivers that draw nowhere, and the game would run
+// unseen at full speed. The window needs a display; tessellon-lab is the headless tool.
+bool HasRealDisplay(std::string& driver) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        driver = SDL_GetError();
+        return false;
+    }
+    const char* name = SDL_GetCurrentVideoDriver();
+    driver = name != nullptr ? name : "none";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
 int RunGame() {
+    std::string driver;
+    if (!HasRealDisplay(driver)) {
+        std::fprintf(stderr,
+                     "tessellon: no display to show the game on (SDL video: %s); start it on a "
+                     "desktop, or use tessellon-lab for headless runs\n",
+                     driver.c_str());
+        return 1;
+    }
     Engine::Resources::SetSharedRoot(Engine::Resources::DefaultRoot());
     // Saved progress lives in the user's data folder; load it before the game reads it.
     Engine::KeyValueStore::Shared();
