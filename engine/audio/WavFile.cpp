@@ -94,19 +94,30 @@ void CheckFormat(const Format& f, std::string_view fileName) {
     }
 }
 
+// Float files may go past full scale, but a sample of 1e38 would turn the whole mix into
+// infinities (and the filters' state with it): float samples are kept within 12 dB above full
+// scale; what is not a number at all is silence.
+constexpr double kLoudestFloatSample = 4.0;
+
+float CleanFloatSample(double v) {
+    return std::isfinite(v)
+               ? static_cast<float>(std::clamp(v, -kLoudestFloatSample, kLoudestFloatSample))
+               : 0.0f;
+}
+
 float DecodeSample(const uint8_t* p, const Format& f) {
     if (f.tag == kFormatFloat) {
         if (f.bits == 32) {
             uint32_t u = ReadU32(p);
             float v;
             std::memcpy(&v, &u, sizeof v);
-            return std::isfinite(v) ? v : 0.0f;
+            return CleanFloatSample(v);
         }
         uint64_t u =
             static_cast<uint64_t>(ReadU32(p)) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32);
         double v;
         std::memcpy(&v, &u, sizeof v);
-        return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+        return CleanFloatSample(v);
     }
     switch (f.bits) {
         case 8:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -359,4 +361,19 @@ TEST_F(ClipLoading, ClipsLongerThanFiveMinutesAreRefusedWithOneLineNamingThem) {
             EXPECT_NE(text.find("clips may be at most 300 s"), std::string::npos) << text;
         }
     }
+}
+
+TEST(WavFile, FloatSamplesFarPastFullScaleAreHeldTwelveDecibelsAboveIt) {
+    const float file[] = {3.0e38f,
+                          -3.0e38f,
+                          2.5f,
+                          -3.9f,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+    // The samples sit at the end of an encoded float file; written raw, as another tool might.
+    std::vector<uint8_t> bytes =
+        WavFile::Encode(std::vector<float>(std::size(file)), 1, 48000, WavEncoding::Float32);
+    std::memcpy(bytes.data() + bytes.size() - sizeof file, file, sizeof file);
+    const WavData wav = WavFile::Decode(bytes, "hot.wav");
+    EXPECT_EQ(wav.samples, (std::vector<float>{4.0f, -4.0f, 2.5f, -3.9f, 0.0f, 0.0f}));
 }
