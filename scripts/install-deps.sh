@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev
   fonts-dejavu-core
   xvfb xauth sox
-  libclang-rt-14-dev
+  libclang-rt-14-dev  # clang's libFuzzer, for scripts/fuzz.sh
 )
 
 missing=()
