@@ -20,6 +20,7 @@
 #include "game/scene/TemperatureViews.h"
 #include "game/scene/TrackingSender.h"
 #include "game/scene/TutorialHint.h"
+#include "game/scene/Worlds.h"
 
 namespace Brindlewood::Tessellon {
 namespace {
@@ -44,6 +45,17 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     camera.SetOrthographicSize(9.6f);  // 19.2 units top to bottom, 10.8 across
     camera.SetBackgroundColor(kSceneBackground);
     camera.SetMain(true);
+    camera.SetCullingMask(~kSceneryCameraLayers);
+
+    // Drawn first, it only clears the screen to the backdrop's colour; a world's own cameras
+    // and then the main camera draw over it.
+    Engine::SceneObject& backdropObject = scene.CreateObject("Backdrop Camera");
+    auto& backdrop = backdropObject.AddBehaviour<Engine::Camera>();
+    backdrop.SetOrthographicSize(9.6f);
+    backdrop.SetBackgroundColor(kSceneBackground);
+    backdrop.SetMain(false);
+    backdrop.SetCullingMask(0u);
+    backdrop.SetDepth(-100);
 
     Engine::SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<Engine::Canvas>();
@@ -56,7 +68,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     RegisterGridTemplates(scene);
     BuildTutorialHint(scene);
     AddAudioViews(scene);
-    AddTemperatureViews(scene, camera);
+    AddTemperatureViews(scene, backdrop);
     AddTrackingSender(scene);
 
     Engine::SceneObject& limiter = scene.CreateObject("Screen Resolution Limiter");

@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
@@ -20,7 +21,9 @@
 #include "game/effects/FishParticlesView.h"
 #include "game/effects/SpaceParticlesTemperatureView.h"
 #include "game/effects/SpriteFramePulserView.h"
+#include "game/effects/StreamParticlesPulserView.h"
 #include "game/effects/StreamParticlesTemperatureView.h"
+#include "game/temperature/CompositeTemperatureView.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -154,33 +157,65 @@ void BuildStarfield(Engine::SceneObject& root) {
     root.AddBehaviour<CompositePulserView>(std::move(twinkles));
 }
 
-// Sparks rising from below the grid.
+// The embers are drawn by two cameras of their own, which jolt on the counts. They look at a
+// stage far off the game's plane, built at eight times its scale, so a jolt of one unit moves
+// the embers an eighth of a unit on screen: a shimmer of heat, not a shake.
+constexpr float kEmberScale = 8.0f;
+constexpr Engine::Vector3 kEmberStage{1000.0f, 0.0f, 0.0f};
+constexpr int kEmberLayers[] = {kSceneryCameraLayer, kSceneryCameraLayer + 1};
+
+Engine::SceneObject& EmberCamera(Engine::SceneObject& root, const char* name, int layer,
+                                 int depth) {
+    Engine::SceneObject& object = root.scene().CreateObject(name, &root);
+    object.SetPosition(kEmberStage);
+    auto& camera = object.AddBehaviour<Engine::Camera>();
+    camera.SetMain(false);
+    camera.SetOrthographicSize(9.6f * kEmberScale);
+    camera.SetCullingMask(1u << layer);
+    camera.SetDepth(depth);
+    return object;
+}
+
+// Sparks rising from below the grid, in two streams that jolt apart and back with the beat.
 void BuildEmbers(Engine::SceneObject& root) {
-    auto& embers = Emitter(root, "Embers", {0.0f, -10.5f, 0.0f});
-    embers.SetShapeRadius(6.0f);
-    embers.SetArc(70.0f, 110.0f);
-    embers.SetStartSpeed(MinMaxFloat::Between(1.2f, 3.0f));
-    embers.SetStartLifetime(MinMaxFloat::Between(5.0f, 9.0f));
-    embers.SetStartSize(MinMaxFloat::Between(0.06f, 0.18f));
-    embers.SetStartColor(
-        MinMaxColor::Between(Color(1.0f, 0.35f, 0.10f, 0.9f), Color(1.0f, 0.80f, 0.30f, 0.9f)));
-    embers.SetEmissionRate(18.0f);
-    embers.SetMaxParticles(200);
-    root.AddBehaviour<StreamParticlesTemperatureView>(
-        &embers, std::vector<StreamParticlesTemperatureView::ParticleConfig>{
-                     {0.0f, Color(0.6f, 0.15f, 0.08f, 0.8f), Color(0.9f, 0.35f, 0.1f, 0.9f), 0.8f,
-                      1.6f, 10.0f, 9.0f},
-                     {0.5f, Color(1.0f, 0.35f, 0.1f, 0.9f), Color(1.0f, 0.7f, 0.25f, 0.9f), 1.5f,
-                      3.0f, 20.0f, 7.0f},
-                     {0.85f, Color(1.0f, 0.7f, 0.2f, 1.0f), Color(1.0f, 0.95f, 0.6f, 1.0f), 2.5f,
-                      4.5f, 34.0f, 5.5f},
-                 });
+    constexpr float k = kEmberScale;
+    std::vector<TemperatureView*> warmth;
+    for (int layer : kEmberLayers) {
+        auto& embers = Emitter(root, "Embers", {0.0f, 0.0f, 0.0f});
+        embers.object().SetPosition(kEmberStage + Engine::Vector3{0.0f, -10.5f * k, 0.0f});
+        embers.object().SetLayer(layer);
+        embers.SetShapeRadius(6.0f * k);
+        embers.SetArc(70.0f, 110.0f);
+        embers.SetStartSpeed(MinMaxFloat::Between(1.2f * k, 3.0f * k));
+        embers.SetStartLifetime(MinMaxFloat::Between(5.0f, 9.0f));
+        embers.SetStartSize(MinMaxFloat::Between(0.06f * k, 0.18f * k));
+        embers.SetStartColor(MinMaxColor::Between(Color(1.0f, 0.35f, 0.10f, 0.9f),
+                                                  Color(1.0f, 0.80f, 0.30f, 0.9f)));
+        embers.SetEmissionRate(9.0f);
+        embers.SetMaxParticles(100);
+        // Each stream carries half of the embers.
+        warmth.push_back(&embers.object().AddBehaviour<StreamParticlesTemperatureView>(
+            &embers, std::vector<StreamParticlesTemperatureView::ParticleConfig>{
+                         {0.0f, Color(0.6f, 0.15f, 0.08f, 0.8f), Color(0.9f, 0.35f, 0.1f, 0.9f),
+                          0.8f * k, 1.6f * k, 5.0f, 9.0f},
+                         {0.5f, Color(1.0f, 0.35f, 0.1f, 0.9f), Color(1.0f, 0.7f, 0.25f, 0.9f),
+                          1.5f * k, 3.0f * k, 10.0f, 7.0f},
+                         {0.85f, Color(1.0f, 0.7f, 0.2f, 1.0f), Color(1.0f, 0.95f, 0.6f, 1.0f),
+                          2.5f * k, 4.5f * k, 17.0f, 5.5f},
+                     }));
+    }
+    root.AddBehaviour<CompositeTemperatureView>(std::move(warmth));
+    Engine::SceneObject& first = EmberCamera(root, "Ember Camera 1", kEmberLayers[0], -10);
+    Engine::SceneObject& second = EmberCamera(root, "Ember Camera 2", kEmberLayers[1], -9);
+    auto& jolts = root.scene().CreateObject("Jolts", &root).AddBehaviour<StreamParticlesPulserView>(
+        StreamParticlesPulserView::Fields{.camera1 = &first, .camera2 = &second});
     // The fire below breathes with the music: its glow flares on the count and dies down.
     static const std::vector<Engine::Image> breath = {Glow(0.30f), Glow(0.85f), Glow(0.7f),
                                                       Glow(0.55f), Glow(0.45f), Glow(0.37f)};
     root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
         &BeatFlipBook(root, "Breath", {0.0f, -10.6f, 0.0f}, 13.0f,
-                      Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath))});
+                      Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath)),
+        &jolts});
 }
 
 // Bubbles drifting up through deep water.

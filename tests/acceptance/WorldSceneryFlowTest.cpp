@@ -1,5 +1,6 @@
 // Every world's scenery in the headless game: each one moves with the music, and the fireworks
 // launch clear of what the player reads.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,22 @@ TEST_F(Sceneries, EveryWorldPulsesOnTheCount) {
         ASSERT_NE(Scenery(game()), nullptr);
         EXPECT_TRUE(game().GetGroup(GameMatcher::WorldView()).GetSingleEntity()->hasPulser());
 
+        // The embers' own cameras jolt on the counts and stay near their stage.
+        if (world.name == "embers") {
+            Engine::SceneObject* camera = Scenery(game())->FindChild("Ember Camera 2");
+            ASSERT_NE(camera, nullptr);
+            const Engine::Vector3 stage = camera->position();
+            std::vector<float> xs;
+            for (int frame = 0; frame < 120; ++frame) {
+                run.game().RunFrame(1.0 / 60.0);
+                const Engine::Vector3 at = camera->position();
+                EXPECT_LE(std::fabs(at.x - stage.x) + std::fabs(at.y - stage.y), 4.0f);
+                if (xs.empty() || xs.back() != at.x) {
+                    xs.push_back(at.x);
+                }
+            }
+            EXPECT_GE(xs.size(), 2u) << "jolted on the counts";
+        }
         // A flip-book scenery shows other pictures over a bar of counts.
         std::vector<SpriteFramePulserView*> books;
         Scenery(game())->GetBehavioursInChildren(books);
