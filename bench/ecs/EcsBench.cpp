@@ -1,8 +1,17 @@
 // Costs of the entity framework on the game's own access layer. Each benchmark also reports
 // heap allocations per iteration ("allocs/iter"); steady state must show 0.
+//
+// The *_Ours / *_Ref* pairs run the same operation at 10, 100, 1 000 and 10 000 entities on our
+// framework and on the packed sparse-set store of ReferenceStorage.h (the layout of the fastest
+// entity libraries), in one binary and one run, so their ratio is what to compare; "per_op" is
+// the time of one operation (one entity walked, one replace, one create-add-add-destroy, one
+// flag set and cleared). bench/ecs/compare.py prints the ratios from a JSON run.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/AllocationCounter.h"
+#include "bench/ecs/ReferenceStorage.h"
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
@@ -175,5 +184,288 @@ static void BM_ReactiveCollectFilterExecute(benchmark::State& state) {
     ReportAllocations(state, allocations);
 }
 BENCHMARK(BM_ReactiveCollectFilterExecute);
+
+// ---- Side by side with the reference store, at several entity counts ----
+
+namespace {
+
+namespace Ref = Brindlewood::Bench::Reference;
+
+struct RefPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+struct RefFill {
+    int32_t index = 0;
+};
+struct RefScore {
+    int32_t value = 0;
+};
+struct RefView {
+    void* value = nullptr;
+};
+struct RefFlag {};
+
+// The entity counts every side-by-side benchmark runs at: 10, 100, 1 000 and 10 000.
+#define SIDE_BY_SIDE(benchmarkFunction) \
+    BENCHMARK(benchmarkFunction)->RangeMultiplier(10)->Range(10, 10000)
+
+void ReportPerOp(benchmark::State& state, int64_t opsPerIteration) {
+    state.counters["per_op"] = benchmark::Counter(
+        static_cast<double>(opsPerIteration),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+// Walking every entity that holds two components, reading both.
+static void BM_Walk2_Ours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Contexts contexts;
+    GameGroup tiles{contexts.game.GetGroup(
+        GameMatcher::AllOf({GameMatcher::GridPosition(), GameMatcher::TileFill()}))};
+    for (int i = 0; i < n; ++i) {
+        GameEntity* e = contexts.game.CreateEntity();
+        e->AddGridPosition(i % 3, i / 3);
+        e->AddTileFill(i % 6);
+    }
+    AllocationScope allocations;
+    for (auto _ : state) {
+        int sum = 0;
+        for (GameEntity* e : tiles) {
+            sum += e->gridPosition().x + e->tileFill().index;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportAllocations(state, allocations);
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_Walk2_Ours);
+
+static void BM_Walk2_RefView(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ref::World<RefPosition, RefFill> world;
+    auto& [registry, positions, fills] = world;
+    for (int i = 0; i < n; ++i) {
+        Ref::Id e = registry.Create();
+        positions.Emplace(registry, e, {i % 3, i / 3});
+        fills.Emplace(registry, e, {i % 6});
+    }
+    for (auto _ : state) {
+        int sum = 0;
+        Ref::View(positions, fills,
+                  [&](const RefPosition& p, const RefFill& f) { sum += p.x + f.index; });
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_Walk2_RefView);
+
+static void BM_Walk2_RefOwningGroup(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ref::World<RefPosition, RefFill> world;
+    auto& [registry, positions, fills] = world;
+    Ref::OwningGroup<RefPosition, RefFill> group(positions, fills);
+    for (int i = 0; i < n; ++i) {
+        Ref::Id e = registry.Create();
+        positions.Emplace(registry, e, {i % 3, i / 3});
+        fills.Emplace(registry, e, {i % 6});
+    }
+    for (auto _ : state) {
+        int sum = 0;
+        group.Each([&](const RefPosition& p, const RefFill& f) { sum += p.x + f.index; });
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_Walk2_RefOwningGroup);
+
+// Replacing a value on every entity while two collectors and three groups watch it; the
+// collectors are emptied once per pass, as a reactive system does.
+static void BM_ReplaceWatched_Ours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Watched w;
+    std::vector<GameEntity*> entities;
+    for (int i = 0; i < n; ++i) {
+        GameEntity* e = w.contexts.game.CreateEntity();
+        e->AddScore(0);
+        e->AddTileView(nullptr);
+        entities.push_back(e);
+    }
+    int value = 0;
+    for (GameEntity* e : entities) {  // warm the component pool
+        e->ReplaceScore(++value);
+    }
+    w.onAdded.ClearCollectedEntities();
+    w.onRemoved.ClearCollectedEntities();
+    AllocationScope allocations;
+    for (auto _ : state) {
+        ++value;
+        for (GameEntity* e : entities) {
+            e->ReplaceScore(value);
+        }
+        w.onAdded.ClearCollectedEntities();
+        w.onRemoved.ClearCollectedEntities();
+    }
+    ReportAllocations(state, allocations);
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_ReplaceWatched_Ours);
+
+static void BM_ReplaceWatched_Ref(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ref::World<RefScore, RefView> world;
+    auto& [registry, scores, views] = world;
+    // Groups hear construct and destroy only; a replace changes no membership.
+    Ref::Group<RefScore, RefView> scoredViews(scores, views);
+    Ref::Observer onAdded;
+    Ref::Observer onRemoved;
+    onAdded.OnUpdateOf(scores);
+    onRemoved.OnUpdateOf(scores);
+    std::vector<Ref::Id> entities;
+    for (int i = 0; i < n; ++i) {
+        Ref::Id e = registry.Create();
+        scores.Emplace(registry, e, {0});
+        views.Emplace(registry, e, {nullptr});
+        entities.push_back(e);
+    }
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (Ref::Id e : entities) {
+            scores.Replace(registry, e, {value});
+        }
+        onAdded.Clear();
+        onRemoved.Clear();
+    }
+    benchmark::DoNotOptimize(scoredViews.size());
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_ReplaceWatched_Ref);
+
+// Making n entities with two components and destroying them again, inside a group over both.
+static void BM_CreateDestroy_Ours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Contexts contexts;
+    GameGroup tiles{contexts.game.GetGroup(
+        GameMatcher::AllOf({GameMatcher::GridPosition(), GameMatcher::TileFill()}))};
+    std::vector<GameEntity*> made;
+    made.reserve(static_cast<size_t>(n));
+    auto pass = [&] {
+        for (int i = 0; i < n; ++i) {
+            GameEntity* e = contexts.game.CreateEntity();
+            e->AddGridPosition(i % 3, i / 3);
+            e->AddTileFill(i % 6);
+            made.push_back(e);
+        }
+        for (GameEntity* e : made) {
+            e->Destroy();
+        }
+        made.clear();
+    };
+    pass();  // make the entity objects and the pools
+    AllocationScope allocations;
+    for (auto _ : state) {
+        pass();
+    }
+    benchmark::DoNotOptimize(tiles.count());
+    ReportAllocations(state, allocations);
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_CreateDestroy_Ours);
+
+static void BM_CreateDestroy_Ref(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ref::World<RefPosition, RefFill> world;
+    auto& [registry, positions, fills] = world;
+    Ref::Group<RefPosition, RefFill> tiles(positions, fills);
+    std::vector<Ref::Id> made;
+    made.reserve(static_cast<size_t>(n));
+    auto pass = [&] {
+        for (int i = 0; i < n; ++i) {
+            Ref::Id e = registry.Create();
+            positions.Emplace(registry, e, {i % 3, i / 3});
+            fills.Emplace(registry, e, {i % 6});
+            made.push_back(e);
+        }
+        for (Ref::Id e : made) {
+            registry.Destroy(e);
+        }
+        made.clear();
+    };
+    pass();
+    for (auto _ : state) {
+        pass();
+    }
+    benchmark::DoNotOptimize(tiles.size());
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_CreateDestroy_Ref);
+
+// Setting a flag on every entity and clearing it again, with two groups and a collector on it.
+static void BM_FlagAddRemove_Ours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Contexts contexts;
+    GameGroup failed{contexts.game.GetGroup(GameMatcher::TapFailed())};
+    GameGroup failedTiles{contexts.game.GetGroup(
+        GameMatcher::AllOf({GameMatcher::TapFailed(), GameMatcher::TileView()}))};
+    Collector collector{failed.group(), GroupEvent::Added};
+    std::vector<GameEntity*> tiles;
+    for (int i = 0; i < n; ++i) {
+        GameEntity* e = contexts.game.CreateEntity();
+        e->AddTileView(nullptr);
+        tiles.push_back(e);
+    }
+    auto pass = [&] {
+        for (GameEntity* e : tiles) {
+            e->isTapFailed(true);
+        }
+        for (GameEntity* e : tiles) {
+            e->isTapFailed(false);
+        }
+        collector.ClearCollectedEntities();
+    };
+    pass();
+    AllocationScope allocations;
+    for (auto _ : state) {
+        pass();
+    }
+    benchmark::DoNotOptimize(failedTiles.count());
+    ReportAllocations(state, allocations);
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_FlagAddRemove_Ours);
+
+static void BM_FlagAddRemove_Ref(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Ref::World<RefFlag, RefView> world;
+    auto& [registry, flags, views] = world;
+    Ref::Group<RefFlag, RefView> flaggedViews(flags, views);
+    Ref::Observer collector;
+    collector.OnConstructOf(flags);
+    collector.ForgetOnDestroyOf(flags);
+    std::vector<Ref::Id> tiles;
+    for (int i = 0; i < n; ++i) {
+        Ref::Id e = registry.Create();
+        views.Emplace(registry, e, {nullptr});
+        tiles.push_back(e);
+    }
+    auto pass = [&] {
+        for (Ref::Id e : tiles) {
+            flags.Emplace(registry, e);
+        }
+        for (Ref::Id e : tiles) {
+            flags.Remove(registry, e);
+        }
+        collector.Clear();
+    };
+    pass();
+    for (auto _ : state) {
+        pass();
+    }
+    benchmark::DoNotOptimize(flaggedViews.size());
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_FlagAddRemove_Ref);
 
 BENCHMARK_MAIN();

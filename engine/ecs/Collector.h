@@ -41,6 +41,10 @@ public:
     void OnEntityAdded(Group& group, Entity* entity, int index, IComponent* component) override;
     void OnEntityRemoved(Group& group, Entity* entity, int index, IComponent* component) override;
     void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
+    // A replace is a removal and an addition at once: whatever the event, it collects.
+    void OnEntityReplaced(Group&, Entity* entity, int, IComponent*, IComponent*) override {
+        Collect(entity);
+    }
 
 private:
     void Collect(Entity* entity);

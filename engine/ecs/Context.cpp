@@ -38,9 +38,9 @@ void Context::FreeComponent(IComponent* component) {
 Context::~Context() {
     // Collectors and links may still name entities; nothing is reported any more.
     for (Entity* e : _objects) {
-        for (IComponent*& c : e->_components) {
-            FreeComponent(c);
-            c = nullptr;
+        for (int i = 0; i < e->_slotCount; ++i) {
+            FreeComponent(e->_slots[i]);
+            e->_slots[i] = nullptr;
         }
     }
     ClearComponentPools();
@@ -187,8 +187,11 @@ void Context::OnComponentRemoved(Entity* entity, int index, IComponent* componen
 
 void Context::OnComponentReplaced(Entity* entity, int index, IComponent* previous,
                                   IComponent* current) {
+    // A replace changes no membership: only groups that someone listens to need hear of it.
     for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
-        g->UpdateEntity(entity, index, previous, current);
+        if (g->hasObservers()) {
+            g->UpdateEntity(entity, index, previous, current);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ecs/Entity.h"
 
+#include <algorithm>
+
 #include "engine/ecs/Context.h"
 #include "engine/ecs/EcsError.h"
 
@@ -14,7 +16,20 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
     _slot = slot;
     _enabled = true;
     _componentCount = 0;
-    _components.assign(static_cast<size_t>(context->totalComponents()), nullptr);
+    const int total = context->totalComponents();
+    if (_inlineSlots) {
+        if (_slotCount != total) {
+            throw EcsError("Cannot make an entity with " + std::to_string(_slotCount) +
+                               " component slots for context " + context->name() + " of " +
+                               std::to_string(total) + " components.",
+                           "The entity type and its context must come from one lookup table.");
+        }
+    } else {
+        _ownSlots.assign(static_cast<size_t>(total), nullptr);
+        _slots = _ownSlots.data();
+        _slotCount = total;
+    }
+    std::fill(_slots, _slots + _slotCount, nullptr);
     _tracker = std::move(tracker);
 }
 
@@ -38,12 +53,12 @@ std::string_view Entity::ComponentName(int index) const {
 std::string Entity::ToString() const {
     std::string s = "Entity_" + std::to_string(_creationIndex) + "(";
     bool first = true;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        if (_components[i] != nullptr) {
+    for (int i = 0; i < _slotCount; ++i) {
+        if (_slots[i] != nullptr) {
             if (!first) {
                 s += ", ";
             }
-            s += ComponentName(static_cast<int>(i));
+            s += ComponentName(i);
             first = false;
         }
     }
@@ -52,11 +67,11 @@ std::string Entity::ToString() const {
 }
 
 void Entity::CheckIndex(int index, const char* action) const {
-    if (static_cast<unsigned>(index) >= _components.size()) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(_slotCount)) {
         throw EcsError(std::string("Cannot ") + action + " component index " +
                            std::to_string(index) + " on " + ToString() + " of context " +
-                           contextName() + ": the context has " +
-                           std::to_string(_components.size()) + " components.",
+                           contextName() + ": the context has " + std::to_string(_slotCount) +
+                           " components.",
                        "Use the component constants of the context's lookup table.");
     }
 }
@@ -76,10 +91,10 @@ void Entity::Recycle(IComponent* component) {
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
-    if (!_enabled || static_cast<unsigned>(index) >= _components.size() ||
-        _components[index] != nullptr) {
+    const bool inRange = static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount);
+    if (!_enabled || !inRange || _slots[index] != nullptr) {
         // Hand the unused instance back before reporting, so a failed add leaks nothing.
-        if (static_cast<unsigned>(index) < _components.size()) {
+        if (inRange) {
             GetComponentPool(index).push_back(component);
         } else {
             Recycle(component);
@@ -93,7 +108,7 @@ void Entity::AddComponent(int index, IComponent* component) {
                            contextName() + ": the entity already has it.",
                        "Check has" + name + " before adding it, or use Replace" + name + "().");
     }
-    _components[index] = component;
+    _slots[index] = component;
     ++_componentCount;
     _context->OnComponentAdded(this, index, component);
 }
@@ -103,7 +118,7 @@ void Entity::RemoveComponent(int index) {
         ThrowNotEnabled("remove", index);
     }
     CheckIndex(index, "remove");
-    if (_components[index] == nullptr) {
+    if (_slots[index] == nullptr) {
         std::string name(ComponentName(index));
         throw EcsError("Cannot remove component '" + name + "' from " + ToString() +
                            " of context " + contextName() + ": the entity does not have it.",
@@ -114,13 +129,14 @@ void Entity::RemoveComponent(int index) {
 
 void Entity::ReplaceComponent(int index, IComponent* component) {
     if (!_enabled) {
-        if (component != nullptr && static_cast<unsigned>(index) < _components.size()) {
+        if (component != nullptr &&
+            static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount)) {
             GetComponentPool(index).push_back(component);
         }
         ThrowNotEnabled("replace", index);
     }
     CheckIndex(index, "replace");
-    if (_components[index] != nullptr) {
+    if (_slots[index] != nullptr) {
         ReplaceInternal(index, component);
     } else if (component != nullptr) {
         AddComponent(index, component);
@@ -128,9 +144,9 @@ void Entity::ReplaceComponent(int index, IComponent* component) {
 }
 
 void Entity::ReplaceInternal(int index, IComponent* replacement) {
-    IComponent* previous = _components[index];
+    IComponent* previous = _slots[index];
     if (replacement != previous) {
-        _components[index] = replacement;
+        _slots[index] = replacement;
         if (replacement != nullptr) {
             _context->OnComponentReplaced(this, index, previous, replacement);
         } else {
@@ -143,16 +159,12 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
     }
 }
 
-IComponent* Entity::GetComponent(int index) const {
+void Entity::ThrowCannotGet(int index) const {
     CheckIndex(index, "get");
-    IComponent* c = _components[index];
-    if (c == nullptr) {
-        std::string name(ComponentName(index));
-        throw EcsError("Cannot get component '" + name + "' from " + ToString() + " of context " +
-                           contextName() + ": the entity does not have it.",
-                       "Check has" + name + " before reading it.");
-    }
-    return c;
+    std::string name(ComponentName(index));
+    throw EcsError("Cannot get component '" + name + "' from " + ToString() + " of context " +
+                       contextName() + ": the entity does not have it.",
+                   "Check has" + name + " before reading it.");
 }
 
 bool Entity::HasComponents(std::span<const int> indices) const {
@@ -175,18 +187,18 @@ bool Entity::HasAnyComponent(std::span<const int> indices) const {
 
 std::vector<int> Entity::GetComponentIndices() const {
     std::vector<int> indices;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        if (_components[i] != nullptr) {
-            indices.push_back(static_cast<int>(i));
+    for (int i = 0; i < _slotCount; ++i) {
+        if (_slots[i] != nullptr) {
+            indices.push_back(i);
         }
     }
     return indices;
 }
 
 void Entity::RemoveAllComponents() {
-    for (size_t i = 0; i < _components.size() && _componentCount > 0; ++i) {
-        if (_components[i] != nullptr) {
-            ReplaceInternal(static_cast<int>(i), nullptr);
+    for (int i = 0; i < _slotCount && _componentCount > 0; ++i) {
+        if (_slots[i] != nullptr) {
+            ReplaceInternal(i, nullptr);
         }
     }
 }

@@ -27,16 +27,25 @@ public:
     // Index of this entity object in its context's storage; stable across recycling.
     int slot() const { return _slot; }
     Context& context() const { return *_context; }
-    int totalComponents() const { return static_cast<int>(_components.size()); }
+    int totalComponents() const { return _slotCount; }
     int componentCount() const { return _componentCount; }
 
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
     // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
     void ReplaceComponent(int index, IComponent* component);
-    IComponent* GetComponent(int index) const;
+    // The component at index; an error when the entity has none there.
+    IComponent* GetComponent(int index) const {
+        if (static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount)) {
+            if (IComponent* c = _slots[index]) {
+                return c;
+            }
+        }
+        ThrowCannotGet(index);
+    }
     bool HasComponent(int index) const {
-        return static_cast<unsigned>(index) < _components.size() && _components[index] != nullptr;
+        return static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount) &&
+               _slots[index] != nullptr;
     }
     bool HasComponents(std::span<const int> indices) const;
     bool HasAnyComponent(std::span<const int> indices) const;
@@ -82,7 +91,16 @@ public:
     const std::string& contextName() const;
 
 protected:
+    // The entity keeps its component slots in a table of its own.
     Entity() = default;
+    // The entity type keeps the slots inline (one per component of its context), so reading
+    // a component is one load from the entity. The context checks the count.
+    explicit Entity(std::span<IComponent*> inlineSlots)
+        : _slots(inlineSlots.data()),
+          _slotCount(static_cast<int>(inlineSlots.size())),
+          _inlineSlots(true) {}
+
+    [[noreturn]] void ThrowCannotGet(int index) const;
 
 private:
     friend class Context;
@@ -96,11 +114,14 @@ private:
     void Recycle(IComponent* component);
 
     Context* _context = nullptr;
+    IComponent** _slots = nullptr;  // one per component index
+    int _slotCount = 0;
+    bool _inlineSlots = false;
     int _creationIndex = 0;
     int _slot = 0;
     bool _enabled = false;
     int _componentCount = 0;
-    std::vector<IComponent*> _components;
+    std::vector<IComponent*> _ownSlots;  // when the entity type keeps none inline
     std::unique_ptr<IRetainTracker> _tracker;
 };
 

@@ -4,21 +4,8 @@
 
 namespace Brindlewood::Engine {
 
-bool EntitySet::Contains(const Entity* entity) const {
-    auto slot = static_cast<size_t>(entity->slot());
-    return slot < _positionBySlot.size() && _positionBySlot[slot] >= 0;
-}
-
-bool EntitySet::Add(Entity* entity) {
-    auto slot = static_cast<size_t>(entity->slot());
-    if (slot >= _positionBySlot.size()) {
-        _positionBySlot.resize(slot + 1 < 64 ? 64 : (slot + 1) * 2, -1);
-    } else if (_positionBySlot[slot] >= 0) {
-        return false;
-    }
-    _positionBySlot[slot] = static_cast<int>(_items.size());
-    _items.push_back(entity);
-    return true;
+void EntitySet::Grow(size_t slot) {
+    _positionBySlot.resize(slot + 1 < 64 ? 64 : (slot + 1) * 2, -1);
 }
 
 bool EntitySet::Remove(Entity* entity) {

@@ -3,9 +3,9 @@
 #include <span>
 #include <vector>
 
-namespace Brindlewood::Engine {
+#include "engine/ecs/Entity.h"
 
-class Entity;
+namespace Brindlewood::Engine {
 
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
@@ -16,8 +16,23 @@ public:
     // Room for the members of a typical group or collector, so that play does not grow it.
     EntitySet() { _items.reserve(16); }
 
-    bool Contains(const Entity* entity) const;
-    bool Add(Entity* entity);
+    bool Contains(const Entity* entity) const {
+        auto slot = static_cast<size_t>(entity->slot());
+        return slot < _positionBySlot.size() && _positionBySlot[slot] >= 0;
+    }
+    bool Add(Entity* entity) {
+        auto slot = static_cast<size_t>(entity->slot());
+        if (slot < _positionBySlot.size()) {
+            if (_positionBySlot[slot] >= 0) {
+                return false;
+            }
+        } else {
+            Grow(slot);
+        }
+        _positionBySlot[slot] = static_cast<int>(_items.size());
+        _items.push_back(entity);
+        return true;
+    }
     bool Remove(Entity* entity);
     void Clear();
 
@@ -26,6 +41,8 @@ public:
     bool empty() const { return _items.empty(); }
 
 private:
+    void Grow(size_t slot);
+
     std::vector<Entity*> _items;
     std::vector<int> _positionBySlot;
 };

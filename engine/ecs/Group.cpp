@@ -80,13 +80,7 @@ void Group::UpdateEntity(Entity* entity, int index, IComponent* previous, ICompo
         return;
     }
     for (IGroupObserver* o : _observers) {
-        o->OnEntityRemoved(*this, entity, index, previous);
-    }
-    for (IGroupObserver* o : _observers) {
-        o->OnEntityAdded(*this, entity, index, current);
-    }
-    for (IGroupObserver* o : _observers) {
-        o->OnEntityUpdated(*this, entity, index, previous, current);
+        o->OnEntityReplaced(*this, entity, index, previous, current);
     }
 }
 

@@ -23,11 +23,19 @@ public:
                                  IComponent* component) = 0;
     virtual void OnEntityUpdated(Group& group, Entity* entity, int index, IComponent* previous,
                                  IComponent* current) = 0;
+    // A replace of a watched component on a member, as one notice. By default it is told as
+    // removed (with the previous component), added (with the current one), then updated.
+    virtual void OnEntityReplaced(Group& group, Entity* entity, int index, IComponent* previous,
+                                  IComponent* current) {
+        OnEntityRemoved(group, entity, index, previous);
+        OnEntityAdded(group, entity, index, current);
+        OnEntityUpdated(group, entity, index, previous, current);
+    }
 };
 
 // The entities of one context that match a matcher, kept up to date on every add, replace
-// and remove. A replace of a watched component on a member is reported as removed, then added,
-// then updated.
+// and remove. A replace of a watched component on a member is reported to each observer as
+// removed, then added, then updated (one OnEntityReplaced notice).
 class Group {
 public:
     Group(const Matcher& matcher, const std::string& contextName);
@@ -47,6 +55,7 @@ public:
 
     // The live members, for walks during which no member joins or leaves.
     std::span<Entity* const> members() const { return _entities.items(); }
+    bool hasObservers() const { return !_observers.empty(); }
 
     void AddObserver(IGroupObserver* observer);
     void RemoveObserver(IGroupObserver* observer);

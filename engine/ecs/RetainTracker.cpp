@@ -1,7 +1,5 @@
 #include "engine/ecs/RetainTracker.h"
 
-#include <algorithm>
-
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/Entity.h"
 
@@ -13,22 +11,26 @@ void SafeRetainTracker::Retain(const Entity& entity, const void* owner) {
                            entity.contextName() + ": it is already retained by this owner.",
                        "An owner may retain an entity only once; check IsRetainedBy first.");
     }
-    _owners.push_back(owner);
+    if (_count < kInline) {
+        _inline[_count] = owner;
+    } else {
+        _overflow.push_back(owner);
+    }
+    ++_count;
 }
 
 void SafeRetainTracker::Release(const Entity& entity, const void* owner) {
-    auto it = std::find(_owners.begin(), _owners.end(), owner);
-    if (it == _owners.end()) {
+    int at = Find(owner);
+    if (at < 0) {
         throw EcsError("Cannot release " + entity.ToString() + " of context " +
                            entity.contextName() + ": it is not retained by this owner.",
                        "An owner can only release an entity it retained.");
     }
-    *it = _owners.back();
-    _owners.pop_back();
-}
-
-bool SafeRetainTracker::IsRetainedBy(const void* owner) const {
-    return std::find(_owners.begin(), _owners.end(), owner) != _owners.end();
+    At(at) = At(_count - 1);
+    --_count;
+    if (_count >= kInline) {
+        _overflow.pop_back();
+    }
 }
 
 }  // namespace Brindlewood::Engine

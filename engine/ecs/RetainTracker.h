@@ -21,20 +21,37 @@ public:
 };
 
 // Records the set of owners: retaining twice by one owner, or releasing by an owner that does
-// not retain the entity, is an error. Owner lists keep their capacity across recycling, so a
-// steady state of retains and releases allocates nothing.
+// not retain the entity, is an error. The first owners are kept inline (an entity is rarely
+// held by more than the context and a few collectors and systems at once); more go to a list
+// that keeps its capacity across recycling, so a steady state allocates nothing.
 class SafeRetainTracker final : public IRetainTracker {
 public:
-    // Room for the collectors and systems that hold an entity at once in a busy frame.
-    SafeRetainTracker() { _owners.reserve(16); }
-    int retainCount() const override { return static_cast<int>(_owners.size()); }
+    int retainCount() const override { return _count; }
     void Retain(const Entity& entity, const void* owner) override;
     void Release(const Entity& entity, const void* owner) override;
-    bool IsRetainedBy(const void* owner) const override;
-    void Reset() override { _owners.clear(); }
+    bool IsRetainedBy(const void* owner) const override { return Find(owner) >= 0; }
+    void Reset() override {
+        _count = 0;
+        _overflow.clear();
+    }
 
 private:
-    std::vector<const void*> _owners;
+    static constexpr int kInline = 8;
+
+    const void*& At(int i) { return i < kInline ? _inline[i] : _overflow[i - kInline]; }
+    const void* At(int i) const { return i < kInline ? _inline[i] : _overflow[i - kInline]; }
+    int Find(const void* owner) const {
+        for (int i = _count - 1; i >= 0; --i) {
+            if (At(i) == owner) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    const void* _inline[kInline] = {};
+    int _count = 0;
+    std::vector<const void*> _overflow;
 };
 
 using RetainTrackerFactory = std::unique_ptr<IRetainTracker> (*)();

@@ -463,7 +463,7 @@ struct Generator {
         std::string lookup = ctx.name + "ComponentsLookup";
         std::ostringstream h;
         h << "#pragma once\n\n"
-          << kBanner << "\n#include <cstdint>\n#include <functional>\n"
+          << kBanner << "\n#include <array>\n#include <cstdint>\n#include <functional>\n"
           << "#include <string>\n#include <vector>\n\n#include \"engine/ecs/Entity.h\"\n"
           << "#include \"game/entities/Components.h\"\n#include \"game/entities/" << lookup
           << ".h\"\n#include \"game/entities/SharedComponents.h\"\n\n";
@@ -483,17 +483,21 @@ struct Generator {
         for (const auto& c : ctx.components) {
             std::string over = c.sharedWith.empty() ? "" : " override";
             h << "    // " << c.name << "\n";
+            std::string idx = lookup + "::" + c.name;
             if (c.kind == Kind::Flag) {
-                h << "    bool is" << c.name << "() const" << over << " { return HasComponent("
-                  << lookup << "::" << c.name << "); }\n";
+                h << "    bool is" << c.name << "() const" << over << " { return _componentSlots["
+                  << idx << "] != nullptr; }\n";
                 h << "    void is" << c.name << "(bool value)" << over << ";\n";
             } else {
+                // A present component is one load; the error stays out of line.
                 std::string type = TypeName(c);
                 h << "    const " << type << "& " << Lower(c.name) << "() const" << over
-                  << " {\n        return *static_cast<const " << type << "*>(GetComponent("
-                  << lookup << "::" << c.name << "));\n    }\n";
-                h << "    bool has" << c.name << "() const" << over << " { return HasComponent("
-                  << lookup << "::" << c.name << "); }\n";
+                  << " {\n        " << kEngine << "::IComponent* c = _componentSlots[" << idx
+                  << "];\n        if (c == nullptr) [[unlikely]] {\n            ThrowCannotGet("
+                  << idx << ");\n        }\n        return *static_cast<const " << type
+                  << "*>(c);\n    }\n";
+                h << "    bool has" << c.name << "() const" << over << " { return _componentSlots["
+                  << idx << "] != nullptr; }\n";
                 h << "    void Add" << c.name << "(" << Params(c) << ")" << over << ";\n";
                 h << "    void Replace" << c.name << "(" << Params(c) << ")" << over << ";\n";
                 h << "    void Remove" << c.name << "()" << over << ";\n";
@@ -505,7 +509,10 @@ struct Generator {
                 }
             }
         }
-        h << "\nprivate:\n    " << cls << "() = default;\n};\n";
+        h << "\nprivate:\n    " << cls << "() : Entity(_componentSlots) {}\n\n"
+          << "    // The component slots, inline: the base class reads and writes the same table.\n"
+          << "    std::array<" << kEngine << "::IComponent*, " << lookup
+          << "::TotalComponents> _componentSlots{};\n};\n";
         writer.Write(cls + ".h", h.str());
 
         std::ostringstream s;
