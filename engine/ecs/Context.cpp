@@ -167,8 +167,10 @@ void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* 
     try {
         for (Group* g : groups) {
             Group::Change change = g->pendingChange;
-            g->pendingChange = Group::Change::None;
-            g->Dispatch(change, entity, index, component);
+            if (change != Group::Change::None) {
+                g->pendingChange = Group::Change::None;
+                g->Dispatch(change, entity, index, component);
+            }
         }
     } catch (...) {
         --_dispatchDepth;

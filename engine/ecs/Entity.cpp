@@ -1,6 +1,7 @@
 #include "engine/ecs/Entity.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/ecs/Context.h"
 #include "engine/ecs/EcsError.h"
@@ -30,6 +31,7 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
         _slotCount = total;
     }
     std::fill(_slots, _slots + _slotCount, nullptr);
+    _present.assign(static_cast<size_t>((total + 63) / 64), 0);
     _tracker = std::move(tracker);
 }
 
@@ -109,6 +111,7 @@ void Entity::AddComponent(int index, IComponent* component) {
                        "Check has" + name + " before adding it, or use Replace" + name + "().");
     }
     _slots[index] = component;
+    _present[static_cast<size_t>(index) / 64] |= uint64_t{1} << (index % 64);
     ++_componentCount;
     _context->OnComponentAdded(this, index, component);
 }
@@ -150,6 +153,7 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
         if (replacement != nullptr) {
             _context->OnComponentReplaced(this, index, previous, replacement);
         } else {
+            _present[static_cast<size_t>(index) / 64] &= ~(uint64_t{1} << (index % 64));
             --_componentCount;
             _context->OnComponentRemoved(this, index, previous);
         }
@@ -196,9 +200,11 @@ std::vector<int> Entity::GetComponentIndices() const {
 }
 
 void Entity::RemoveAllComponents() {
-    for (int i = 0; i < _slotCount && _componentCount > 0; ++i) {
-        if (_slots[i] != nullptr) {
-            ReplaceInternal(i, nullptr);
+    // In index order; each removal clears its bit.
+    for (size_t word = 0; word < _present.size(); ++word) {
+        while (_present[word] != 0) {
+            ReplaceInternal(static_cast<int>(word * 64) + std::countr_zero(_present[word]),
+                            nullptr);
         }
     }
 }

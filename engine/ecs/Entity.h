@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -122,6 +123,7 @@ private:
     bool _enabled = false;
     int _componentCount = 0;
     std::vector<IComponent*> _ownSlots;  // when the entity type keeps none inline
+    std::vector<uint64_t> _present;      // one bit per held component, for walks over them
     std::unique_ptr<IRetainTracker> _tracker;
 };
 

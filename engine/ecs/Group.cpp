@@ -50,19 +50,6 @@ std::string Group::ToString() const {
     return _matcher.ToString() + " of context " + _contextName;
 }
 
-Group::Change Group::HandleEntity(Entity* entity) {
-    if (_matcher.Matches(*entity)) {
-        if (_entities.Add(entity)) {
-            _snapshot.Invalidate();
-            return Change::Added;
-        }
-    } else if (_entities.Remove(entity)) {
-        _snapshot.Invalidate();
-        return Change::Removed;
-    }
-    return Change::None;
-}
-
 void Group::Dispatch(Change change, Entity* entity, int index, IComponent* component) {
     if (change == Change::Added) {
         for (IGroupObserver* o : _observers) {

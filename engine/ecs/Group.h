@@ -64,7 +64,18 @@ public:
 
     // Framework side, called by the context.
     enum class Change { None, Added, Removed };
-    Change HandleEntity(Entity* entity);
+    Change HandleEntity(Entity* entity) {
+        if (_matcher.Matches(*entity)) {
+            if (_entities.Add(entity)) {
+                _snapshot.Invalidate();
+                return Change::Added;
+            }
+        } else if (_entities.Remove(entity)) {
+            _snapshot.Invalidate();
+            return Change::Removed;
+        }
+        return Change::None;
+    }
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
     void Dispatch(Change change, Entity* entity, int index, IComponent* component);
     void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current);

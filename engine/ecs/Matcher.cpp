@@ -135,32 +135,6 @@ void Matcher::Finish() {
     _hash = h;
 }
 
-bool Matcher::Matches(const Entity& entity) const {
-    for (int i : _allOf) {
-        if (!entity.HasComponent(i)) {
-            return false;
-        }
-    }
-    if (!_anyOf.empty()) {
-        bool any = false;
-        for (int i : _anyOf) {
-            if (entity.HasComponent(i)) {
-                any = true;
-                break;
-            }
-        }
-        if (!any) {
-            return false;
-        }
-    }
-    for (int i : _noneOf) {
-        if (entity.HasComponent(i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Matcher::ToString() const {
     std::string out;
     AppendIndices(out, "AllOf", _allOf, _names);

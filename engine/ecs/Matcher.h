@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace Brindlewood::Engine {
+#include "engine/ecs/Entity.h"
 
-class Entity;
+namespace Brindlewood::Engine {
 
 // Which entities a group holds: all of some component indices, any of others, none of a third
 // set. Matchers are values; equal matchers give the same group of a context.
@@ -29,7 +29,22 @@ public:
     Matcher NoneOf(std::initializer_list<int> indices) const;
     Matcher NoneOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers) const;
 
-    bool Matches(const Entity& entity) const;
+    bool Matches(const Entity& entity) const {
+        for (int i : _allOf) {
+            if (!entity.HasComponent(i)) {
+                return false;
+            }
+        }
+        if (!_anyOf.empty() && !entity.HasAnyComponent(_anyOf)) {
+            return false;
+        }
+        for (int i : _noneOf) {
+            if (entity.HasComponent(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     const std::vector<int>& allOfIndices() const { return _allOf; }
     const std::vector<int>& anyOfIndices() const { return _anyOf; }
