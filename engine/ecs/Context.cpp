@@ -27,6 +27,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
         pool.reserve(kPoolReserve);
     }
     _reusable.reserve(kPoolReserve * 2);
+    _objects.reserve(kPoolReserve * 2);
 }
 
 void Context::FreeComponent(IComponent* component) {
@@ -95,6 +96,7 @@ void Context::DestroyAllEntities() {
 
 void Context::GetEntities(std::vector<Entity*>& buffer) const {
     buffer.clear();
+    ReserveBuffer(buffer, _alive.size());
     auto items = _alive.items();
     buffer.insert(buffer.end(), items.begin(), items.end());
 }
@@ -123,6 +125,17 @@ Group& Context::GetGroup(const Matcher& matcher) {
     }
     _groups.emplace(matcher, std::move(group));
     return g;
+}
+
+void Context::PrewarmEntities(int count) {
+    _objects.reserve(_objects.size() + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Entity* e = _entityFactory();
+        e->Initialize(this, 0, static_cast<int>(_objects.size()), _retainTrackerFactory());
+        e->_enabled = false;
+        _objects.push_back(e);
+        _reusable.push_back(e);
+    }
 }
 
 void Context::ClearComponentPools() {

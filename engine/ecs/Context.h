@@ -41,6 +41,8 @@ public:
 
     // A snapshot of every live entity; safe to walk while changing or destroying them.
     EntitySnapshot GetEntities() { return _snapshot.Get(_alive.items()); }
+    // Fills buffer with the live entities (cleared first). A buffer is given room for a busy
+    // frame on its first use, which is usually long before play gets busy.
     void GetEntities(std::vector<Entity*>& buffer) const;
     int count() const { return _alive.size(); }
     int reusableEntitiesCount() const { return static_cast<int>(_reusable.size()); }
@@ -60,6 +62,9 @@ public:
         }
     }
     void ClearComponentPools();
+    // Makes `count` entity objects ready for CreateEntity, so that the first entities of play
+    // reuse them instead of allocating.
+    void PrewarmEntities(int count);
 
     const ContextInfo& contextInfo() const { return _info; }
     const std::string& name() const { return _info.name; }

@@ -31,7 +31,14 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
         _slotCount = total;
     }
     std::fill(_slots, _slots + _slotCount, nullptr);
-    _present.assign(static_cast<size_t>((total + 63) / 64), 0);
+    _presentWords = (total + 63) / 64;
+    if (_presentWords <= 2) {
+        _present = _presentInline;
+    } else {
+        _presentOwn.assign(static_cast<size_t>(_presentWords), 0);
+        _present = _presentOwn.data();
+    }
+    std::fill(_present, _present + _presentWords, uint64_t{0});
     _tracker = std::move(tracker);
 }
 
@@ -201,10 +208,9 @@ std::vector<int> Entity::GetComponentIndices() const {
 
 void Entity::RemoveAllComponents() {
     // In index order; each removal clears its bit.
-    for (size_t word = 0; word < _present.size(); ++word) {
+    for (int word = 0; word < _presentWords; ++word) {
         while (_present[word] != 0) {
-            ReplaceInternal(static_cast<int>(word * 64) + std::countr_zero(_present[word]),
-                            nullptr);
+            ReplaceInternal(word * 64 + std::countr_zero(_present[word]), nullptr);
         }
     }
 }

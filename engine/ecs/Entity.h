@@ -123,7 +123,11 @@ private:
     bool _enabled = false;
     int _componentCount = 0;
     std::vector<IComponent*> _ownSlots;  // when the entity type keeps none inline
-    std::vector<uint64_t> _present;      // one bit per held component, for walks over them
+    // One bit per held component, for walks over them; inline for up to 128 components.
+    uint64_t* _present = nullptr;
+    int _presentWords = 0;
+    uint64_t _presentInline[2] = {};
+    std::vector<uint64_t> _presentOwn;
     std::unique_ptr<IRetainTracker> _tracker;
 };
 

@@ -1,11 +1,13 @@
 #include "engine/ecs/EntitySet.h"
 
+#include <algorithm>
+
 #include "engine/ecs/Entity.h"
 
 namespace Brindlewood::Engine {
 
 void EntitySet::Grow(size_t slot) {
-    _positionBySlot.resize(slot + 1 < 64 ? 64 : (slot + 1) * 2, -1);
+    _positionBySlot.resize(std::max(slot + 1, _positionBySlot.size() * 2), -1);
 }
 
 bool EntitySet::Remove(Entity* entity) {

@@ -10,11 +10,13 @@ namespace Brindlewood::Engine {
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
 // removed (the last member then takes the removed member's place). Slot tables grow only when
-// the context makes new entity objects, so recycled entities never allocate here.
+// the context makes more entity objects than they have room for, so recycled entities never
+// allocate here.
 class EntitySet {
 public:
-    // Room for the members of a typical group or collector, so that play does not grow it.
-    EntitySet() { _items.reserve(16); }
+    // Room for the members of a typical group or collector and for the slots of a context's
+    // entities during a level, so that play does not grow it.
+    EntitySet() : _positionBySlot(kInitialSlots, -1) { _items.reserve(16); }
 
     bool Contains(const Entity* entity) const {
         auto slot = static_cast<size_t>(entity->slot());
@@ -41,6 +43,8 @@ public:
     bool empty() const { return _items.empty(); }
 
 private:
+    static constexpr size_t kInitialSlots = 256;
+
     void Grow(size_t slot);
 
     std::vector<Entity*> _items;

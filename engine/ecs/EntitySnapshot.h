@@ -9,6 +9,16 @@ namespace Brindlewood::Engine {
 
 class Entity;
 
+// Gives a system's entity list room for a busy frame (or for `needed`, if more) the first
+// time it is filled, so that later frames reuse it.
+template <class T>
+void ReserveBuffer(std::vector<T*>& buffer, size_t needed) {
+    constexpr size_t kBusyFrame = 32;
+    if (buffer.capacity() < needed || buffer.capacity() < kBusyFrame) {
+        buffer.reserve(needed > kBusyFrame ? needed * 2 : kBusyFrame);
+    }
+}
+
 // One buffer of a snapshot cache and the number of snapshots reading it.
 struct SnapshotBuffer {
     std::vector<Entity*> entities;

@@ -12,6 +12,7 @@ Group::Group(const Matcher& matcher, const std::string& contextName)
 
 void Group::GetEntities(std::vector<Entity*>& buffer) const {
     buffer.clear();
+    ReserveBuffer(buffer, static_cast<size_t>(_entities.size()));
     auto items = _entities.items();
     buffer.insert(buffer.end(), items.begin(), items.end());
 }

@@ -48,7 +48,7 @@ public:
 
     // A snapshot: safe to walk while entities change.
     EntitySnapshot GetEntities() { return _snapshot.Get(_entities.items()); }
-    // Fills buffer with the current members (cleared first).
+    // Fills buffer with the current members (cleared first); see Context::GetEntities.
     void GetEntities(std::vector<Entity*>& buffer) const;
     // The one member, nullptr when empty; throws EcsError when it holds more than one.
     Entity* GetSingleEntity() const;

@@ -18,9 +18,13 @@ template <class TEntity>
 class ReactiveSystem : public IExecuteSystem {
 public:
     ReactiveSystem(Context& context, const TriggerOnEvent& trigger)
-        : _collector(context.GetGroup(trigger.matcher), trigger.event) {}
+        : _collector(context.GetGroup(trigger.matcher), trigger.event) {
+        _buffer.reserve(kBufferReserve);
+    }
     ReactiveSystem(Context& context, const Matcher& matcher, GroupEvent event = GroupEvent::Added)
-        : _collector(context.GetGroup(matcher), event) {}
+        : _collector(context.GetGroup(matcher), event) {
+        _buffer.reserve(kBufferReserve);
+    }
 
     void Execute() final {
         if (_collector.count() == 0) {
@@ -56,6 +60,10 @@ protected:
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
 private:
+    // Room for what a busy frame collects (every tile and a few more), so that the first
+    // frames of a level do not grow the list.
+    static constexpr size_t kBufferReserve = 32;
+
     void ReleaseBuffer() {
         for (TEntity* e : _buffer) {
             e->Release(this);

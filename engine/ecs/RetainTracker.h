@@ -36,7 +36,9 @@ public:
     }
 
 private:
-    static constexpr int kInline = 8;
+    // Room for the collectors and systems that hold an entity at once in a busy frame (a
+    // tapped tile is held by a dozen).
+    static constexpr int kInline = 16;
 
     const void*& At(int i) { return i < kInline ? _inline[i] : _overflow[i - kInline]; }
     const void* At(int i) const { return i < kInline ? _inline[i] : _overflow[i - kInline]; }

@@ -37,8 +37,10 @@ public:
     EntitySnapshotOf<TEntity> GetEntities() const {
         return _group->GetEntities().template As<TEntity>();
     }
+    // Fills buffer with the current members (cleared first); see Context::GetEntities.
     void GetEntities(std::vector<TEntity*>& buffer) const {
         buffer.clear();
+        ReserveBuffer(buffer, static_cast<size_t>(_group->count()));
         for (Entity* e : _group->members()) {
             buffer.push_back(static_cast<TEntity*>(e));
         }

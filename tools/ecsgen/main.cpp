@@ -626,8 +626,9 @@ struct Generator {
           << ".h\"\n\n";
         s << "namespace {\n// Instances of each value component made ready at start-up: more than "
              "a busy frame\n"
-          << "// of the game holds at once.\nconstexpr int kPrewarmedComponents = 16;\n}  // "
-             "namespace\n\n";
+          << "// of the game holds at once.\nconstexpr int kPrewarmedComponents = 16;\n"
+          << "// Entity objects made ready at start-up, for the first touches, notices and "
+             "requests of play.\nconstexpr int kPrewarmedEntities = 8;\n}  // namespace\n\n";
         s << cls << "::" << cls << "()\n    : Context(" << lookup << "::TotalComponents, 0,\n"
           << "              " << kEngine << "::ContextInfo{\"" << ctx.name << "\",\n"
           << "                  {" << lookup << "::componentNames.begin(), " << lookup
@@ -641,7 +642,7 @@ struct Generator {
                   << ", kPrewarmedComponents);\n";
             }
         }
-        s << "}\n\n";
+        s << "    PrewarmEntities(kPrewarmedEntities);\n}\n\n";
         s << kEngine << "::Group& " << cls << "::UniqueGroup(" << kEngine
           << "::Group*& cache, const " << kEngine << "::Matcher& matcher) const {\n"
           << "    if (cache == nullptr) {\n        cache = &const_cast<" << cls
@@ -783,7 +784,9 @@ struct Generator {
                 s << ",\n      _listeners(contexts." << ctxMember << ".GetGroup(" << matcher
                   << "::" << e.listenerComponent << "()))";
             }
-            s << " {}\n\n";
+            // Room for the listeners of a busy frame, so that the first deliveries of play
+            // do not grow the list.
+            s << " {\n    _listenerBuffer.reserve(16);\n}\n\n";
             s << "bool " << e.systemName << "::Filter(" << entity << "* entity) {\n    return ";
             s << (e.removed ? "!entity->" + has : "entity->" + has);
             if (!e.any) {
