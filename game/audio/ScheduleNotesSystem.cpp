@@ -5,6 +5,7 @@
 #include "game/audio/IAudioView.h"
 #include "game/audio/SongConfigs.h"
 #include "game/time/BeatUtils.h"
+#include "game/time/SongGrid.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -48,6 +49,19 @@ bool ScheduleNotesSystem::IsPositionScheduled(const Target& target) {
     return false;
 }
 
+double ScheduleNotesSystem::NoteDspTime(const Target& target, float untilDue) {
+    const std::optional<SongGrid> grid = SongGrid::Of(_game);
+    const double now = _game.dspTime().smoothDspTime;
+    if (!grid) {
+        return now + static_cast<double>(untilDue);
+    }
+    // The sixteenth the clock is in carries the current grid label; the note's sixteenth lies
+    // as many sixteenths on in the music.
+    const int64_t ahead = static_cast<int64_t>(BeatUtils::GetTotalSixteenths(target.Time())) -
+                          BeatUtils::GetTotalSixteenths(_game.beatTime().value);
+    return grid->MusicStartOf(grid->PositionAt(now) + ahead);
+}
+
 void ScheduleNotesSystem::Execute() {
     const SongConfig* song = FindCurrentSongConfig(_game);
     if (song == nullptr) {
@@ -79,9 +93,8 @@ void ScheduleNotesSystem::Execute() {
         }
         const float pan =
             GetNotePanning(tile->gridPosition().x, _game.gridConfig().nX, config.notePanWidth);
-        view->audioView().value->PlayScheduled(
-            FindNote(*song, target.NoteName()),
-            _game.dspTime().smoothDspTime + static_cast<double>(untilDue), 1.0f, pan);
+        view->audioView().value->PlayScheduled(FindNote(*song, target.NoteName()),
+                                               NoteDspTime(target, untilDue), 1.0f, pan);
         tile->ReplaceScheduledNote(target);
         tile->ReplaceWait(untilDue, [tile] {
             if (tile->hasScheduledNote()) {

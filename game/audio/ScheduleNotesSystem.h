@@ -9,9 +9,10 @@
 namespace Brindlewood::Tessellon {
 
 // Every frame: schedules on the notes view the note of each tile whose fill has begun, once
-// its target is due within postScheduleDelay, at the exact audio-clock moment it is due (less
-// musicOffsetMs). One note per grid position, however many tiles share it; the tile holds
-// ScheduledNote until the note's moment has passed.
+// its target is due within postScheduleDelay (on the frame clock, less musicOffsetMs). The note
+// is placed on the music's own sixteenth grid on the audio clock, so it sounds exactly on the
+// music whatever the frame rate and the sound card's buffers. One note per grid position,
+// however many tiles share it; the tile holds ScheduledNote until the note's moment has passed.
 class ScheduleNotesSystem final : public Engine::IExecuteSystem {
 public:
     explicit ScheduleNotesSystem(Contexts& contexts);
@@ -24,6 +25,8 @@ public:
 
 private:
     bool IsPositionScheduled(const Target& target);
+    // Where the music has the target's sixteenth; before the song runs, `untilDue` from now.
+    double NoteDspTime(const Target& target, float untilDue);
 
     GameContext& _game;
     GameGroup _tiles;

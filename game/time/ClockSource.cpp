@@ -7,7 +7,8 @@ namespace Brindlewood::Tessellon {
 
 ClockSource ClockSource::Engine() {
     return {[] { return Engine::AudioEngine::Shared().dspTime(); },
-            [] { return Engine::Time::Shared().unscaledDeltaTime(); }};
+            [] { return Engine::Time::Shared().unscaledDeltaTime(); },
+            [] { return Engine::AudioEngine::Shared().clockStep(); }};
 }
 
 }  // namespace Brindlewood::Tessellon

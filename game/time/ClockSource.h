@@ -4,11 +4,14 @@
 
 namespace Brindlewood::Tessellon {
 
-// Where the clock systems read the platform's clocks: the audio engine's DSP clock and the
-// engine's unscaled frame delta. The game uses Engine(); tests give their own readings.
+// Where the clock systems read the platform's clocks: the audio engine's DSP clock (the place
+// in the mix being heard), the engine's unscaled frame delta, and the step the DSP clock moves
+// by at once (seconds; 0 or none when it is exact whenever read). The game uses Engine();
+// tests give their own readings.
 struct ClockSource {
     std::function<double()> dspTime;
     std::function<float()> unscaledDeltaTime;
+    std::function<double()> dspClockStep;
 
     static ClockSource Engine();
 };

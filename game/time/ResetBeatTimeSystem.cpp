@@ -2,6 +2,7 @@
 
 #include "game/scene/Configs.h"
 #include "game/time/BeatUtils.h"
+#include "game/time/SongGrid.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -9,6 +10,15 @@ ResetBeatTimeSystem::ResetBeatTimeSystem(Contexts& contexts)
     : ReactiveSystem(contexts.game, GameMatcher::BeatTime()),
       _contexts(contexts),
       _resets(contexts.command.GetGroup(CommandMatcher::ResetBeatTime())) {}
+
+double ResetBeatTimeSystem::BarStartHeardAt(GameContext& game) {
+    const std::optional<SongGrid> grid = SongGrid::Of(game);
+    if (!grid || !game.hasHeardTimeOffset() || !game.hasDspTime()) {
+        return static_cast<double>(game.realTime().time);
+    }
+    const double start = grid->StartOf(grid->PositionAt(game.dspTime().smoothDspTime));
+    return start + game.heardTimeOffset().value;
+}
 
 void ResetBeatTimeSystem::Execute(std::vector<GameEntity*>&) {
     GameContext& game = _contexts.game;
@@ -22,7 +32,7 @@ void ResetBeatTimeSystem::Execute(std::vector<GameEntity*>&) {
         float delta =
             BeatUtils::GetDeltaTime(value, BeatTime(1, 1, 1), game.gameConfig().value->bpm);
         game.ReplaceBeatTime(value);
-        game.ReplaceBeatReferenceTime(game.realTime().time + delta);
+        game.ReplaceBeatReferenceTime(BarStartHeardAt(game) + delta);
         _contexts.signal.CreateEntity()->isBeatTimeWasReset(true);
         command->Destroy();
     }

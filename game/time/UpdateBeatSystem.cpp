@@ -1,9 +1,7 @@
 #include "game/time/UpdateBeatSystem.h"
 
-#include <cmath>
-
-#include "game/scene/Configs.h"
 #include "game/time/BeatUtils.h"
+#include "game/time/SongGrid.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -20,18 +18,13 @@ void UpdateBeatSystem::Execute() {
     if (song.nextLoopRealTime < song.duration) {
         return;  // the music has not started yet
     }
-    const GameConfigComponent& config = *_game.gameConfig().value;
-    double secondsPerSixteenth = 60.0 / config.bpm * 0.25;
-    auto sixteenthsPerPass = static_cast<int32_t>(song.duration / secondsPerSixteenth);
-    double passStart = song.nextLoopDspTime - song.duration;
-    double elapsed = _game.dspTime().smoothDspTime - config.musicOffsetMs / 1000.0 - passStart;
-    double position = elapsed * sixteenthsPerPass / song.duration;
-    int32_t n = static_cast<int32_t>(std::floor(static_cast<float>(position))) + 1;
+    const SongGrid grid = *SongGrid::Of(_game);
+    int32_t n = grid.PositionAt(_game.dspTime().smoothDspTime);
     // A positive music offset puts the first moments of every pass before its first sixteenth:
     // those belong to the end of the previous pass.
-    if (sixteenthsPerPass > 0) {
+    if (grid.sixteenthsPerPass() > 0) {
         while (n <= 0) {
-            n += sixteenthsPerPass;
+            n += grid.sixteenthsPerPass();
         }
     }
     BeatTime next = BeatUtils::GetBeatTimeFromSixteenths(n);

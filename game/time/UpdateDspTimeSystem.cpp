@@ -1,5 +1,6 @@
 #include "game/time/UpdateDspTimeSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Brindlewood::Tessellon {
@@ -26,6 +27,34 @@ void UpdateDspTimeSystem::Execute() {
         _previousDspDelta = raw - *_previousDspTime;
     }
     _previousDspTime = raw;
+    UpdateHeardTimeOffset(raw);
+}
+
+void UpdateDspTimeSystem::UpdateHeardTimeOffset(double raw) {
+    if (!_game.hasRealTime()) {
+        return;
+    }
+    constexpr double kDrift = 1e-4;  // clocks of sound cards and computers differ by less
+    const double now = static_cast<double>(_game.realTime().time);
+    const double step = _clocks.dspClockStep ? std::max(0.0, _clocks.dspClockStep()) : 0.0;
+    const double upper = now - raw;
+    const double lower = upper - step;
+    if (!_offsetUpper) {
+        _offsetUpper = upper;
+        _offsetLower = lower;
+    } else {
+        const double widen = kDrift * std::max(0.0, now - _offsetSeenAt);
+        double newUpper = std::min(*_offsetUpper + widen, upper);
+        double newLower = std::max(_offsetLower - widen, lower);
+        if (newLower > newUpper) {  // the clocks jumped: start over from this frame
+            newUpper = upper;
+            newLower = lower;
+        }
+        _offsetUpper = newUpper;
+        _offsetLower = newLower;
+    }
+    _offsetSeenAt = now;
+    _game.ReplaceHeardTimeOffset((*_offsetUpper + _offsetLower) / 2.0);
 }
 
 double UpdateDspTimeSystem::CalculateSmoothDspTime() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioFormat.h"
 #include "engine/core/Log.h"
 #include "game/audio/CancelNotesSystem.h"
@@ -150,6 +152,35 @@ TEST_F(NoteScheduling, AScheduledNoteStartsOnTheExactSampleOfItsMoment) {
     const int64_t expected = Engine::AudioFrameAt(0.32 + static_cast<double>(s));
     const std::vector<float> out = Render(48000 * 2);
     EXPECT_EQ(Engine::Testing::FirstSoundingFrame(out) + 512 * 30, expected);
+}
+
+// Once the song runs, a note goes on the music's own sixteenth, counted from the sixteenth the
+// audio clock is in (whose label is the current BeatTime), whatever the smoothed clock's jitter.
+TEST_F(NoteScheduling, ANoteIsPlacedOnTheMusicsSixteenthOfItsTarget) {
+    const struct {
+        float musicOffsetMs;
+        double intoSixteenth;  // the smoothed audio clock this frame, inside sixteenth (5, 3, 2)
+    } cases[] = {{0.0f, 0.003}, {0.0f, 0.1}, {-40.0f, -0.04 + 0.01}};
+    for (const auto& c : cases) {
+        records.game.musicOffsetMs = c.musicOffsetMs;
+        const int64_t mixed = audio.mixer().framesMixed();
+        const double passStart = std::ceil(static_cast<double>(mixed) / 48000.0) + 1.0;
+        game.ReplaceSongTime(16.0, passStart + 16.0, passStart + 16.0);
+        game.ReplaceDspTime(passStart + 9 * 0.125 + c.intoSixteenth);
+        game.ReplaceBeatTime(BeatTime(5, 3, 2));
+        game.ReplaceBeatReferenceTime(0.0f);
+        // (6, 1, 1) is 7 sixteenths on from (5, 3, 2): at 10.0 on the frame clock.
+        GameEntity* tile = Tile(0, kAtTen);
+        At(9.5f);
+        Tick(schedule);
+        ASSERT_TRUE(tile->hasScheduledNote()) << c.intoSixteenth;
+        const double music = passStart + (9 + 7) * 0.125;
+        const std::vector<float> out = Render(Engine::AudioFrameAt(music + 0.5) - mixed);
+        EXPECT_EQ(Engine::Testing::FirstSoundingFrame(out) + mixed, Engine::AudioFrameAt(music))
+            << c.intoSixteenth;
+        tile->Destroy();
+        notes().Stop();
+    }
 }
 
 TEST_F(NoteScheduling, AFailedTapOrAGameOverSilencesTheScheduledNotes) {

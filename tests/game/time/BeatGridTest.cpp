@@ -109,6 +109,28 @@ TEST_F(BeatGrid, ResetWaitsForABarStartAndAnchorsTheGridToTheFrameClock) {
     EXPECT_EQ(contexts.command.GetGroup(CommandMatcher::ResetBeatTime()).count(), 0);
 }
 
+// The frame that notices a bar start comes up to a frame (and a sound card's buffer) after the
+// bar was heard to begin; the grid is anchored to the bar itself.
+TEST_F(BeatGrid, AResetIsAnchoredToWhenItsBarWasHeardNotToTheFrameThatSawIt) {
+    const struct {
+        float musicOffsetMs;
+        double seenAt;  // audio clock of the frame that saw the bar start
+        double barStart;
+    } cases[] = {{0.0f, 18.007, 18.0}, {0.0f, 18.0, 18.0}, {-40.0f, 17.969, 17.96}};
+    for (const auto& c : cases) {
+        records.game.musicOffsetMs = c.musicOffsetMs;
+        StartSong(16.0);
+        game.ReplaceBeatTime(BeatTime(9, 4, 4));
+        game.ReplaceHeardTimeOffset(0.040);  // the frame clock hears the audio clock 40 ms late
+        contexts.command.CreateEntity()->AddResetBeatTime(BeatTime(-1, 1, 1));
+        At(123.0f);  // the frame clock plays no part
+        AudioAt(c.seenAt);
+        Tick(resets);
+        EXPECT_EQ(Now(), BeatTime(-1, 1, 1)) << c.seenAt;
+        EXPECT_NEAR(game.beatReferenceTime().value, c.barStart + 0.040 + 4.0, 1e-5) << c.seenAt;
+    }
+}
+
 TEST_F(BeatGrid, SeveralPendingResetsAllApplyAndTheLastOneStands) {
     StartSong(16.0);
     AudioAt(2.0);

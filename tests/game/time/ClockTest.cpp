@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../support/Fixture.h"
 #include "game/time/UpdateDspTimeSystem.h"
 #include "game/time/UpdateSongTimeSystem.h"
@@ -14,7 +16,7 @@ protected:
     double raw = 0.0;
     float frameDelta = 1.0f / 60.0f;
     UpdateDspTimeSystem dsp{contexts,
-                            ClockSource{[this] { return raw; }, [this] { return frameDelta; }}};
+                            ClockSource{[this] { return raw; }, [this] { return frameDelta; }, nullptr}};
 
     double Frame(double audio, float delta) {
         raw = audio;
@@ -70,4 +72,57 @@ TEST_F(SmoothedClock, SongTimeMovesOnOnePassPerFrame) {
     EXPECT_DOUBLE_EQ(game.songTime().nextLoopDspTime, 49.0);
     Tick(song);
     EXPECT_DOUBLE_EQ(game.songTime().nextLoopDspTime, 49.0) << "caught up";
+}
+
+namespace {
+
+struct OffsetCase {
+    int stepFrames;  // the audio clock's step
+    double fps;
+    double latency;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << "steps of " << c.stepFrames << " frames at " << c.fps << " fps, " << c.latency
+        << " s late";
+}
+
+class HeardTimeOffset : public GameFixture, public ::testing::TestWithParam<OffsetCase> {};
+
+}  // namespace
+
+// A sound card's clock steps once per buffer and reads what was heard at the step; frames
+// sample it at every phase. The frame-clock time of what is heard follows within a millisecond.
+TEST_P(HeardTimeOffset, FindsWhenTheAudioClockIsHeardOnTheFrameClockWithinAMillisecond) {
+    const OffsetCase c = GetParam();
+    const double step = c.stepFrames / 48000.0;
+    double now = 0.0;
+    UpdateDspTimeSystem dsp{contexts, ClockSource{[&] {
+                                                      const double heard = now - c.latency;
+                                                      return std::floor(heard / step) * step;
+                                                  },
+                                                  [&] { return static_cast<float>(1.0 / c.fps); },
+                                                  [&] { return step; }}};
+    dsp.Initialize();
+    for (int frame = 0; frame < 3 * static_cast<int>(c.fps); ++frame) {
+        now = 100.0 + frame / c.fps;
+        At(static_cast<float>(now));
+        Tick(dsp);
+    }
+    EXPECT_NEAR(game.heardTimeOffset().value, c.latency, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HeardTimeOffset,
+                         ::testing::Values(OffsetCase{512, 59.0, 0.040}, OffsetCase{256, 60.0, 0.0},
+                                           OffsetCase{2048, 30.0, 0.040},
+                                           OffsetCase{1024, 144.0, 0.120},
+                                           OffsetCase{2048, 60.0, 0.015}));
+
+TEST_F(SmoothedClock, AnExactAudioClockIsHeardAtTheFrameClockItReads) {
+    dsp.Initialize();
+    for (double t : {1.0, 1.5, 2.25}) {
+        At(static_cast<float>(t + 0.25));
+        Frame(t, 0.016f);
+        EXPECT_DOUBLE_EQ(game.heardTimeOffset().value, 0.25) << t;
+    }
 }
