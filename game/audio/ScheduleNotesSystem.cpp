@@ -69,8 +69,8 @@ void ScheduleNotesSystem::Execute() {
     }
     const SongsConfigComponent& config = *_game.songsConfig().value;
     const GameConfigComponent& game = *_game.gameConfig().value;
-    const float now = _game.realTime().time;
-    const float beatReference = _game.beatReferenceTime().value;
+    const double now = _game.realTime().time;
+    const double beatReference = _game.beatReferenceTime().value;
 
     _tiles.GetEntities(_tileBuffer);
     for (GameEntity* tile : _tileBuffer) {
@@ -81,8 +81,9 @@ void ScheduleNotesSystem::Execute() {
         if (IsPositionScheduled(target)) {
             continue;
         }
-        const float untilDue = BeatUtils::GetRealTime(target.Time(), beatReference, game.bpm) -
-                               now - game.musicOffsetMs / 1000.0f;
+        const float untilDue =
+            static_cast<float>(BeatUtils::GetRealTime(target.Time(), beatReference, game.bpm) - now) -
+            game.musicOffsetMs / 1000.0f;
         if (!(untilDue > 0.0f && untilDue <= config.postScheduleDelay)) {
             continue;
         }

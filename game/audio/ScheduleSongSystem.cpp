@@ -33,8 +33,8 @@ void ScheduleSongSystem::Execute(std::vector<GameEntity*>& entities) {
     }
     const double duration = static_cast<double>(song->track->sampleCount()) /
                             static_cast<double>(song->track->sampleRate());
-    const float realStart = _game.realTime().time + config.postScheduleDelay;
-    _game.ReplaceSongTime(duration, start, static_cast<double>(realStart));
+    const double realStart = _game.realTime().time + config.postScheduleDelay;
+    _game.ReplaceSongTime(duration, start, realStart);
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -39,14 +39,14 @@ DebugMultiTapSystem::DebugMultiTapSystem(Contexts& contexts)
 void DebugMultiTapSystem::Execute(std::vector<GameEntity*>& entities) {
     Engine::DestroyEntities(entities);
     const GameConfigComponent& config = *_game.gameConfig().value;
-    const float reference = _game.beatReferenceTime().value;
-    const float now = _game.realTime().time;
+    const double reference = _game.beatReferenceTime().value;
+    const double now = _game.realTime().time;
     const float offset = config.tapTargetOffsetMs / 1000.0f;
     const float window = config.tapWindowMs / 1000.0f;
     _targetTiles.GetEntities(_buffer);
     for (GameEntity* tile : _buffer) {
-        const float due = BeatUtils::GetTargetTime(tile->target().value, reference, config.bpm);
-        if (std::fabs(due + offset - now) < window) {
+        const double due = BeatUtils::GetTargetTime(tile->target().value, reference, config.bpm);
+        if (std::fabs(static_cast<float>(due - now) + offset) < window) {
             tile->isTouchDownHit(true);
         }
     }

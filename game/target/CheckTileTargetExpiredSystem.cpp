@@ -12,16 +12,16 @@ CheckTileTargetExpiredSystem::CheckTileTargetExpiredSystem(Contexts& contexts)
 
 void CheckTileTargetExpiredSystem::Execute() {
     const GameConfigComponent& config = *_game.gameConfig().value;
-    const float reference = _game.beatReferenceTime().value;
-    const float now = _game.realTime().time;
+    const double reference = _game.beatReferenceTime().value;
+    const double now = _game.realTime().time;
     const float lateness = (config.tapWindowMs + config.tapTargetOffsetMs) / 1000.0f;
     _tiles.GetEntities(_buffer);
     for (GameEntity* tile : _buffer) {
         if (tile->isFillFinished()) {
             continue;
         }
-        float due = BeatUtils::GetTargetTime(tile->target().value, reference, config.bpm);
-        if (now - due > lateness) {
+        const double due = BeatUtils::GetTargetTime(tile->target().value, reference, config.bpm);
+        if (static_cast<float>(now - due) > lateness) {
             tile->isFillFinished(true);
             tile->isTargetExpired(true);
         }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/scene/Configs.h"
-#include "game/time/BeatUtils.h"
+#include "game/time/JudgedMoment.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -39,11 +39,11 @@ void ProcessTileTapSystem::ProcessEntity(GameEntity* entity) {
     }
     entity->isFillFinished(true);
     const GameConfigComponent& config = *_game.gameConfig().value;
-    float moment = BeatUtils::GetTargetTime(entity->target().value, _game.beatReferenceTime().value,
-                                            config.bpm) +
-                   config.tapTargetOffsetMs / 1000.0f;
+    // The moment is taken relative to the frame's end in double precision, so that hours into
+    // a run a tap is judged as exactly as in its first minute.
     const auto& clock = _game.realTime();
-    float delta = GetBestDelta(clock.time - clock.deltaTime, clock.time, moment);
+    const auto moment = static_cast<float>(JudgedMoment(_game, entity->target().value) - clock.time);
+    float delta = GetBestDelta(-clock.deltaTime, 0.0f, moment);
     if (std::fabs(delta) < config.tapWindowMs / 1000.0f) {
         OnSuccess(entity, delta);
     } else {

@@ -20,14 +20,14 @@ int32_t Wrap(int64_t v) {
 
 }  // namespace
 
-float BeatUtils::GetTargetTime(const Target& target, float beatReferenceTime, int32_t bpm) {
+double BeatUtils::GetTargetTime(const Target& target, double beatReferenceTime, int32_t bpm) {
     return GetRealTime(target.Time(), beatReferenceTime, bpm);
 }
 
-float BeatUtils::GetRealTime(const BeatTime& beatTime, float beatReferenceTime, int32_t bpm) {
-    return beatReferenceTime + Offset(static_cast<int64_t>(beatTime.Bar()) - 1,
+double BeatUtils::GetRealTime(const BeatTime& beatTime, double beatReferenceTime, int32_t bpm) {
+    return beatReferenceTime + static_cast<double>(Offset(static_cast<int64_t>(beatTime.Bar()) - 1,
                                       static_cast<int64_t>(beatTime.Count()) - 1,
-                                      static_cast<int64_t>(beatTime.Sixteenth()) - 1, bpm);
+                                      static_cast<int64_t>(beatTime.Sixteenth()) - 1, bpm));
 }
 
 float BeatUtils::GetDeltaTime(const BeatTime& from, const BeatTime& to, int32_t bpm) {

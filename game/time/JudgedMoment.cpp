@@ -7,9 +7,8 @@ namespace Brindlewood::Tessellon {
 
 double JudgedMoment(GameContext& game, const Target& target) {
     const GameConfigComponent& config = *game.gameConfig().value;
-    return static_cast<double>(
-        BeatUtils::GetTargetTime(target, game.beatReferenceTime().value, config.bpm) +
-        config.tapTargetOffsetMs / 1000.0f);
+    return BeatUtils::GetTargetTime(target, game.beatReferenceTime().value, config.bpm) +
+           static_cast<double>(config.tapTargetOffsetMs / 1000.0f);
 }
 
 }  // namespace Brindlewood::Tessellon

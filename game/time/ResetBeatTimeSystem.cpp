@@ -14,7 +14,7 @@ ResetBeatTimeSystem::ResetBeatTimeSystem(Contexts& contexts)
 double ResetBeatTimeSystem::BarStartHeardAt(GameContext& game) {
     const std::optional<SongGrid> grid = SongGrid::Of(game);
     if (!grid || !game.hasHeardTimeOffset() || !game.hasDspTime()) {
-        return static_cast<double>(game.realTime().time);
+        return game.realTime().time;
     }
     const double start = grid->StartOf(grid->PositionAt(game.dspTime().smoothDspTime));
     return start + game.heardTimeOffset().value;
@@ -29,8 +29,8 @@ void ResetBeatTimeSystem::Execute(std::vector<GameEntity*>&) {
             continue;
         }
         BeatTime value = command->resetBeatTime().value;
-        float delta =
-            BeatUtils::GetDeltaTime(value, BeatTime(1, 1, 1), game.gameConfig().value->bpm);
+        const double delta = static_cast<double>(
+            BeatUtils::GetDeltaTime(value, BeatTime(1, 1, 1), game.gameConfig().value->bpm));
         game.ReplaceBeatTime(value);
         game.ReplaceBeatReferenceTime(BarStartHeardAt(game) + delta);
         _contexts.signal.CreateEntity()->isBeatTimeWasReset(true);

@@ -7,7 +7,7 @@ namespace Brindlewood::Tessellon {
 
 UpdateBeatSystem::UpdateBeatSystem(Contexts& contexts) : _game(contexts.game) {
     _game.SetBeatTime(BeatTime(1, 1, 1));
-    _game.SetBeatReferenceTime(0.0f);
+    _game.SetBeatReferenceTime(0.0);
 }
 
 void UpdateBeatSystem::Execute() {

@@ -35,7 +35,7 @@ void UpdateDspTimeSystem::UpdateHeardTimeOffset(double raw) {
         return;
     }
     constexpr double kDrift = 1e-4;  // clocks of sound cards and computers differ by less
-    const double now = static_cast<double>(_game.realTime().time);
+    const double now = _game.realTime().time;
     const double step = _clocks.dspClockStep ? std::max(0.0, _clocks.dspClockStep()) : 0.0;
     const double upper = now - raw;
     const double lower = upper - step;

@@ -6,7 +6,7 @@ namespace Brindlewood::Tessellon {
 
 void UpdateRealTimeSystem::Execute() {
     const Engine::Time& time = Engine::Time::Shared();
-    _game.ReplaceRealTime(time.time(), time.deltaTime());
+    _game.ReplaceRealTime(time.timeAsDouble(), time.deltaTime());
 }
 
 }  // namespace Brindlewood::Tessellon

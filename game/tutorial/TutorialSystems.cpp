@@ -122,8 +122,8 @@ void PlayTapTutorialSystem::Execute() {
     if (!_game.isTutorial()) {
         return;
     }
-    const float now = _game.realTime().time;
-    const float reference = _game.beatReferenceTime().value;
+    const double now = _game.realTime().time;
+    const double reference = _game.beatReferenceTime().value;
     const int32_t bpm = _game.gameConfig().value->bpm;
     // The hint comes ahead of the moment by its own lead, so its touch lands on the beat.
     float lead = 0.0f;

@@ -45,7 +45,7 @@ public:
     }
 
     // Sets the frame clock for the systems that read it.
-    void At(float time, float delta = 1.0f / 60.0f) { contexts.game.ReplaceRealTime(time, delta); }
+    void At(double time, float delta = 1.0f / 60.0f) { contexts.game.ReplaceRealTime(time, delta); }
 
     static void Tick(Engine::IExecuteSystem& system) { system.Execute(); }
     static void Tick(Engine::ICleanupSystem& system) { system.Cleanup(); }

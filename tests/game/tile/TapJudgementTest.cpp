@@ -35,6 +35,23 @@ protected:
 
 }  // namespace
 
+// The frame clock and the grid's anchor grow for the whole run; hours in, a tap five samples
+// early is still judged five samples early (single precision would round it to a millisecond).
+TEST_F(Judgement, HoursIntoARunATapIsJudgedToTheSample) {
+    for (double hours : {1.0, 4.0, 12.0}) {
+        const double reference = hours * 3600.0;
+        game.ReplaceBeatReferenceTime(reference);
+        GameEntity* t = NewTile();
+        t->AddTarget(Target({6, 1, 1}, 0, 0));  // due 10 s after the reference
+        const double end = reference + 10.0 - 5.0 / 48000.0;
+        At(end, 1.0f / 60.0f);
+        t->isTouchDownHit(true);
+        Tick(judge);
+        ASSERT_TRUE(t->hasTapSuccess()) << hours;
+        EXPECT_NEAR(t->tapSuccess().deltaSeconds, -5.0 / 48000.0, 1e-6) << hours << " h";
+    }
+}
+
 TEST_F(Judgement, TheErrorIsTheSmallestTheFrameAllowsAndTheWindowIsStrict) {
     struct Case {
         float offsetMs;
