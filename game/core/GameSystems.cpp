@@ -34,6 +34,7 @@
 #include "game/level/SaveFinishedLevelSystem.h"
 #include "game/level/ShowLevelProgressSystem.h"
 #include "game/level/UpdateLevelProgressSystem.h"
+#include "game/menu/CalibrationSystems.h"
 #include "game/menu/HandleClickContinueButtonSystem.h"
 #include "game/menu/HandleClickRestartButtonSystem.h"
 #include "game/menu/LevelFinishedMenuSystems.h"
@@ -115,6 +116,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<HandleClickCloseWorldMenuButtonSystem>(contexts);
     Add<HandleClickNoAdsButtonSystem>(contexts);
     Add<HandleClickCloseNoAdsMenuButtonSystem>(contexts);
+    Add<HandleClickSyncButtonSystem>(contexts);
+    Add<HandleClickCloseCalibrationButtonSystem>(contexts);
     Add<HandleClickClaimUnlockedWorldSystem>(contexts);
     Add<HandleClickSkipUnlockedWorldSystem>(contexts);
 
@@ -134,14 +137,17 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<InitWorldButtonDataSystem>(contexts);
     Add<InitSongSystem>(contexts);
     Add<InitHighScoreSystem>(contexts);
+    Add<InitCalibrationOffsetSystem>(contexts);
     Add<ScheduleSongSystem>(contexts);
     Add<ScheduleNotesSystem>(contexts);
+    Add<CalibrationSystem>(contexts);
 
     // Level requests and loading.
     Add<LoadNextLevelSystem>(contexts);
     Add<RestartLevelSystem>(contexts);
     Add<ResumeLevelSystem>(contexts);
     Add<LoadLevelSystem>(contexts);
+    Add<ApplyCalibrationOffsetSystem>(contexts);
     Add<InitLevelTargetsSystem>(contexts);
     Add<CheckLevelFinishedSystem>(contexts);
     Add<ScheduleTargetSystem>(contexts);

@@ -9,7 +9,7 @@
 #include "game/debug/DebugShortcutsSystem.h"
 #include "game/debug/DebugView.h"
 #include "game/scene/Configs.h"
-#include "game/time/BeatUtils.h"
+#include "game/time/JudgedMoment.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -39,14 +39,12 @@ DebugMultiTapSystem::DebugMultiTapSystem(Contexts& contexts)
 void DebugMultiTapSystem::Execute(std::vector<GameEntity*>& entities) {
     Engine::DestroyEntities(entities);
     const GameConfigComponent& config = *_game.gameConfig().value;
-    const double reference = _game.beatReferenceTime().value;
     const double now = _game.realTime().time;
-    const float offset = config.tapTargetOffsetMs / 1000.0f;
     const float window = config.tapWindowMs / 1000.0f;
     _targetTiles.GetEntities(_buffer);
     for (GameEntity* tile : _buffer) {
-        const double due = BeatUtils::GetTargetTime(tile->target().value, reference, config.bpm);
-        if (std::fabs(static_cast<float>(due - now) + offset) < window) {
+        const double moment = JudgedMoment(_game, tile->target().value);
+        if (std::fabs(static_cast<float>(moment - now)) < window) {
             tile->isTouchDownHit(true);
         }
     }

@@ -25,6 +25,10 @@ void StartMenuView::Awake() {
         [&action] { action.CreateEntity()->isClickWorldButton(true); });
     _fields.noAdsButton->AddListener(
         [&action] { action.CreateEntity()->isClickNoAdsButton(true); });
+    if (_fields.syncButton != nullptr) {
+        _fields.syncButton->AddListener(
+            [&action] { action.CreateEntity()->isClickSyncButton(true); });
+    }
 }
 
 void StartMenuView::OnViewEnabled(GameEntity*, bool isEnabled) {

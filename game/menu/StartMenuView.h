@@ -9,7 +9,7 @@ class Button;
 
 namespace Brindlewood::Tessellon {
 
-// The first screen: Play, the world menu and the no-ads menu. Shown and hidden with its
+// The first screen: Play, the world menu, the no-ads menu and the SYNC screen. Shown and hidden with its
 // entity's ViewEnabled by (de)activating its object.
 class StartMenuView final : public Engine::Behaviour, public IViewEnabledListener {
 public:
@@ -17,6 +17,7 @@ public:
         Engine::Button* playButton = nullptr;
         Engine::Button* worldButton = nullptr;
         Engine::Button* noAdsButton = nullptr;
+        Engine::Button* syncButton = nullptr;  // opens the SYNC screen; optional
     };
 
     // Throws SceneError when a button is missing.

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
 #include "game/menu/BreadcrumbView.h"
+#include "game/menu/CalibrationMenuView.h"
 #include "game/menu/NextLevelMenuView.h"
 #include "game/menu/NoAdsMenuView.h"
 #include "game/menu/PrizeProgressView.h"
@@ -90,6 +91,8 @@ void BuildStartMenu(Engine::SceneObject& canvas, Contexts& contexts) {
                                      kSecondary, "WORLDS", 52.0f);
     fields.noAdsButton = &TextButton(root, "No Ads", {180.0f, 400.0f, 0.0f}, {320.0f, 140.0f},
                                      kSecondary, "NO ADS", 52.0f);
+    fields.syncButton = &TextButton(root, "Sync", {0.0f, 580.0f, 0.0f}, {320.0f, 140.0f},
+                                    kSecondary, "SYNC", 52.0f);
     root.AddBehaviour<StartMenuView>(fields, contexts);
 }
 
@@ -159,6 +162,29 @@ void BuildNoAdsMenu(Engine::SceneObject& canvas, Contexts& contexts) {
     Engine::Button& close =
         TextButton(root, "Close", {0.0f, 360.0f, 0.0f}, {420.0f, 150.0f}, kPrimary, "CLOSE", 64.0f);
     root.AddBehaviour<NoAdsMenuView>(&close, contexts);
+}
+
+// The SYNC screen: the backdrop itself is the tap area, the buttons lie on top of it.
+void BuildCalibrationMenu(Engine::SceneObject& canvas, Contexts& contexts) {
+    Engine::SceneObject& root = Child(canvas, "Calibration Menu", {540.0f, 960.0f, 0.0f});
+    CalibrationMenuView::Fields fields;
+    Engine::UIImage& backdrop = Image(root, "Tap Area", {0.0f, 0.0f, 0.0f}, {1080.0f, 1920.0f},
+                                      Engine::Shapes::Solid(), kPanel, true);
+    fields.tapArea = &backdrop.object().AddBehaviour<Engine::Button>();
+    Text(root, "Title", {0.0f, -560.0f, 0.0f}, {1000.0f, 140.0f}, 96.0f, kText, "SYNC");
+    Text(root, "Help", {0.0f, -420.0f, 0.0f}, {1000.0f, 80.0f}, 44.0f, kDimText,
+         "Your speaker or headphones may be late.");
+    fields.promptLabel =
+        &Text(root, "Prompt", {0.0f, -200.0f, 0.0f}, {1000.0f, 90.0f}, 52.0f, kText);
+    fields.resultLabel =
+        &Text(root, "Result", {0.0f, 0.0f, 0.0f}, {1000.0f, 200.0f}, 150.0f, kGold);
+    fields.retryButton = &TextButton(root, "Retry", {-200.0f, 340.0f, 0.0f}, {360.0f, 150.0f},
+                                     kSecondary, "RETRY", 60.0f);
+    fields.saveButton = &TextButton(root, "Save", {200.0f, 340.0f, 0.0f}, {360.0f, 150.0f},
+                                    kPrimary, "SAVE", 60.0f);
+    fields.closeButton = &TextButton(root, "Close", {0.0f, 600.0f, 0.0f}, {420.0f, 150.0f},
+                                     kSecondary, "BACK", 64.0f);
+    root.AddBehaviour<CalibrationMenuView>(fields, contexts);
 }
 
 void RegisterPrizeTemplates(Engine::Scene& scene) {
@@ -253,6 +279,7 @@ void BuildMenus(Engine::SceneObject& canvas, WorldsConfigComponent& worlds, Cont
     BuildUnlockedWorldMenu(canvas, contexts);
     BuildWorldMenu(canvas, contexts);
     BuildNoAdsMenu(canvas, contexts);
+    BuildCalibrationMenu(canvas, contexts);
     BuildStartMenu(canvas, contexts);
 }
 

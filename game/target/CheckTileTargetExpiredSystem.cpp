@@ -1,7 +1,7 @@
 #include "game/target/CheckTileTargetExpiredSystem.h"
 
 #include "game/scene/Configs.h"
-#include "game/time/BeatUtils.h"
+#include "game/time/JudgedMoment.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -12,16 +12,16 @@ CheckTileTargetExpiredSystem::CheckTileTargetExpiredSystem(Contexts& contexts)
 
 void CheckTileTargetExpiredSystem::Execute() {
     const GameConfigComponent& config = *_game.gameConfig().value;
-    const double reference = _game.beatReferenceTime().value;
     const double now = _game.realTime().time;
-    const float lateness = (config.tapWindowMs + config.tapTargetOffsetMs) / 1000.0f;
+    const float lateness = config.tapWindowMs / 1000.0f;
     _tiles.GetEntities(_buffer);
     for (GameEntity* tile : _buffer) {
         if (tile->isFillFinished()) {
             continue;
         }
-        const double due = BeatUtils::GetTargetTime(tile->target().value, reference, config.bpm);
-        if (static_cast<float>(now - due) > lateness) {
+        // Past the judged moment's window (the moment moves with tapTargetOffsetMs and the
+        // player's calibration).
+        if (static_cast<float>(now - JudgedMoment(_game, tile->target().value)) > lateness) {
             tile->isFillFinished(true);
             tile->isTargetExpired(true);
         }

@@ -5,10 +5,16 @@
 
 namespace Brindlewood::Tessellon {
 
-double JudgedMoment(GameContext& game, const Target& target) {
+double TargetMoment(GameContext& game, const Target& target) {
     const GameConfigComponent& config = *game.gameConfig().value;
     return BeatUtils::GetTargetTime(target, game.beatReferenceTime().value, config.bpm) +
            static_cast<double>(config.tapTargetOffsetMs / 1000.0f);
+}
+
+double JudgedMoment(GameContext& game, const Target& target) {
+    const int32_t calibration =
+        game.hasAppliedCalibrationOffset() ? game.appliedCalibrationOffset().value : 0;
+    return TargetMoment(game, target) + calibration / 1000.0;
 }
 
 }  // namespace Brindlewood::Tessellon

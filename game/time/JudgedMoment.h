@@ -5,8 +5,12 @@
 
 namespace Brindlewood::Tessellon {
 
-// The frame-clock moment a tap on a tile holding `target` is judged against: the target's time
-// on the beat grid, moved by tapTargetOffsetMs.
+// The frame-clock moment of `target` as the level places it: its time on the beat grid, moved
+// by tapTargetOffsetMs. A player who taps on what they hear taps here plus their own lateness.
+double TargetMoment(GameContext& game, const Target& target);
+
+// The moment a tap on a tile holding `target` is judged against: TargetMoment moved by the
+// player's calibration offset the level is played with (AppliedCalibrationOffset, in ms).
 double JudgedMoment(GameContext& game, const Target& target);
 
 }  // namespace Brindlewood::Tessellon

@@ -320,8 +320,9 @@ void Autoplay::PlanTaps() {
             _missed = true;  // left alone: it expires
             continue;
         }
-        // The moment the game judges against, on the frame clock.
-        const double moment = JudgedMoment(game, target);
+        // The target's moment on the frame clock, as the player hears it: the error is the
+        // player's own, which a saved calibration takes back out of the judgement.
+        const double moment = TargetMoment(game, target);
         // The touch is registered in the frame (start, end]: the judged error is the part of
         // that frame nearest the moment, and the frame must end before the target expires.
         PlannedTap tap{};

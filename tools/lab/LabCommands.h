@@ -21,6 +21,9 @@ int AutoplayCommand(std::span<const std::string> args);
 int RenderCommand(std::span<const std::string> args);
 // audio: the mixed sound of an autoplay run, as WAV.
 int AudioCommand(std::span<const std::string> args);
+// calibrate: plays the SYNC screen tapping every click a set time after it is heard, saves
+// the offset, and prints JSON Lines ending in the summary with "offset_ms".
+int CalibrateCommand(std::span<const std::string> args);
 // note-timing: when each note of an autoplay run is heard, against its judged moment and the
 // music's sixteenth grid, measured from the run's sound.
 int NoteTimingCommand(std::span<const std::string> args);

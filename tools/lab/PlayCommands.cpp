@@ -8,6 +8,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/WavFile.h"
 #include "tools/lab/Autoplay.h"
+#include "tools/lab/Calibrate.h"
 #include "tools/lab/LabCommands.h"
 #include "tools/lab/LabOptions.h"
 #include "tools/lab/LevelCheck.h"
@@ -35,6 +36,7 @@ constexpr NumberRange kSeeds{0, 4294967295.0, true};
 constexpr NumberRange kRunSeconds{0, kLongestRunSeconds, false, false};
 constexpr NumberRange kDeviceBuffers{16, 16384, true};
 constexpr NumberRange kDeviceLatenciesMs{0, 1000};
+constexpr NumberRange kTapOffsetsMs{-200, 200};  // well inside the clicks' half count
 
 // The simulated sound card: --device-buffer N frames, --device-latency-ms L on top.
 void ReadDevice(const LabOptions& options, AutoplayOptions& run) {
@@ -128,6 +130,31 @@ int AudioCommand(std::span<const std::string> args) {
     Engine::WavFile::Write(options.Value("out"), played, 2, Engine::kAudioSampleRate,
                            Engine::WavEncoding::Pcm16);
     return 0;
+}
+
+int CalibrateCommand(std::span<const std::string> args) {
+    constexpr OptionSpec specs[] = {
+        {"tap-offset-ms", true}, {"fps", true},           {"seed", true},
+        {"resources", true},     {"save-dir", true},      {"device-buffer", true},
+        {"device-latency-ms", true},
+    };
+    const LabOptions options(args, specs);
+    CalibrateOptions run;
+    run.tapOffsetMs = options.Number("tap-offset-ms", kTapOffsetsMs);
+    run.fps = static_cast<int>(options.OptionalNumber("fps", kFrameRates).value_or(60));
+    run.seed = static_cast<uint64_t>(options.OptionalNumber("seed", kSeeds).value_or(1));
+    run.resources = options.Optional("resources").value_or("");
+    run.saveDir = options.Optional("save-dir").value_or("");
+    AutoplayOptions device;
+    ReadDevice(options, device);
+    run.deviceBuffer = device.deviceBuffer;
+    run.deviceLatencyMs = device.deviceLatencyMs;
+    const CalibrateResult result = Calibrate(run);
+    for (const auto& event : result.events) {
+        std::cout << event.dump() << "\n";
+    }
+    std::cout.flush();
+    return result.savedOffsetMs ? 0 : 1;
 }
 
 int NoteTimingCommand(std::span<const std::string> args) {

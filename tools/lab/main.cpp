@@ -37,6 +37,11 @@ constexpr Command kCommands[] = {
      "--level N --at S --out FILE.png [autoplay options]  the frame at S seconds of that run"},
     {"audio", AudioCommand,
      "--level N --seconds S --out FILE.wav [autoplay options]  the mixed sound of that run"},
+    {"calibrate", CalibrateCommand,
+     "--tap-offset-ms E [--fps F] [--seed S] [--resources DIR] [--save-dir DIR] "
+     "[--device-buffer N [--device-latency-ms L]]  plays the SYNC screen tapping every click E "
+     "ms after it is heard, saves the offset (\"CalibrationOffsetMs\"); prints JSON Lines "
+     "ending in the summary with offset_ms"},
     {"note-timing", NoteTimingCommand,
      "--level N [autoplay options]  plays the run twice, with and without the notes' sound, "
      "and prints when each note is heard against the judged moment and the music's "

@@ -12,9 +12,9 @@ using namespace Brindlewood;
 using Engine::EcsError;
 
 TEST(AccessLayer, EveryContextHasItsComponentsInCatalogueOrder) {
-    EXPECT_EQ(ActionComponentsLookup::TotalComponents, 9);
+    EXPECT_EQ(ActionComponentsLookup::TotalComponents, 14);
     EXPECT_EQ(CommandComponentsLookup::TotalComponents, 13);
-    EXPECT_EQ(GameComponentsLookup::TotalComponents, 93);
+    EXPECT_EQ(GameComponentsLookup::TotalComponents, 97);
     EXPECT_EQ(InputComponentsLookup::TotalComponents, 1);
     EXPECT_EQ(MetaComponentsLookup::TotalComponents, 2);
     EXPECT_EQ(SignalComponentsLookup::TotalComponents, 6);
