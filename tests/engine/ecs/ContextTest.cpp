@@ -154,6 +154,48 @@ TEST(Retain, OwnersRetainOnceAndReleaseOnlyWhatTheyRetain) {
     EXPECT_EQ(e->retainCount(), 1);
 }
 
+TEST(Retain, ManyOwnersAtOnceAreCountedAndReleasedInAnyOrder) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    std::vector<int> owners(40);
+    for (int& owner : owners) {
+        e->Retain(&owner);
+    }
+    EXPECT_EQ(e->retainCount(), 41);
+    EXPECT_THROW(e->Retain(&owners[3]), EcsError);
+    e->Destroy();
+    // In a scattered order, through the owners kept inline and those beyond alike.
+    for (size_t i = 0; i < owners.size(); ++i) {
+        int& owner = owners[(i * 7) % owners.size()];
+        EXPECT_TRUE(e->IsRetainedBy(&owner));
+        e->Release(&owner);
+        EXPECT_FALSE(e->IsRetainedBy(&owner));
+        EXPECT_THROW(e->Release(&owner), EcsError);
+    }
+    EXPECT_EQ(e->retainCount(), 0);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+}
+
+TEST(Context, PrewarmedEntityObjectsAreHandedOutFirstAndIndicesStillStartAtZero) {
+    TestContext ctx;
+    ctx.PrewarmEntities(3);
+    EXPECT_EQ(ctx.count(), 0);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 3);
+    EXPECT_EQ(ctx.GetEntities().size(), 0u);
+    std::set<Entity*> made;
+    for (int i = 0; i < 4; ++i) {
+        TestEntity* e = ctx.Create();
+        EXPECT_EQ(e->creationIndex(), i);
+        EXPECT_TRUE(e->isEnabled());
+        EXPECT_EQ(e->componentCount(), 0);
+        e->AddHealth(i);
+        made.insert(e);
+    }
+    EXPECT_EQ(made.size(), 4u);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 0);
+    EXPECT_EQ(ctx.GetGroup(Matcher::AllOf({kHealth})).count(), 4);
+}
+
 TEST(Retain, ErrorMessagesNameTheEntityAndContext) {
     TestContext ctx;
     TestEntity* e = ctx.Create();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TestContext.h"
 #include "engine/ecs/EcsError.h"
 
@@ -91,4 +94,36 @@ TEST(Matcher, DescribesItselfWithComponentNames) {
     Matcher m = Matcher::AllOf({kHealth, kPosition}).NoneOf({kMarked});
     m.SetComponentNames(names);
     EXPECT_EQ(m.ToString(), "AllOf(Position, Health).NoneOf(Marked)");
+}
+
+namespace {
+// Writes down every notice a group gives.
+struct NoticeLog final : IGroupObserver {
+    std::vector<std::string> notices;
+    void OnEntityAdded(Group&, Entity*, int, IComponent* c) override {
+        notices.push_back("added " + std::to_string(static_cast<Health*>(c)->value));
+    }
+    void OnEntityRemoved(Group&, Entity*, int, IComponent* c) override {
+        notices.push_back("removed " + std::to_string(static_cast<Health*>(c)->value));
+    }
+    void OnEntityUpdated(Group&, Entity*, int, IComponent* previous, IComponent* current) override {
+        notices.push_back("updated " + std::to_string(static_cast<Health*>(previous)->value) +
+                          "->" + std::to_string(static_cast<Health*>(current)->value));
+    }
+};
+}  // namespace
+
+TEST(Group, AReplaceOnAMemberIsHeardAsRemovedThenAddedThenUpdated) {
+    TestContext ctx;
+    Group& group = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    NoticeLog log;
+    group.AddObserver(&log);
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    e->ReplaceHealth(2);
+    ctx.Create()->AddPosition(0, 0);  // not a member: nothing
+    e->RemoveComponent(kHealth);
+    EXPECT_EQ(log.notices, (std::vector<std::string>{"added 1", "removed 1", "added 2",
+                                                     "updated 1->2", "removed 2"}));
+    group.RemoveObserver(&log);
 }
