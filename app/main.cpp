@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/BrowserStorage.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include "game/core/GameController.h"
@@ -58,7 +59,8 @@ int RunGame() {
     }
     Engine::Resources::SetSharedRoot(Engine::Resources::DefaultRoot());
     // Saved progress lives in the user's data folder; load it before the game reads it.
-    Engine::KeyValueStore::Shared();
+    // In the browser each save is also handed to the page's storage.
+    Engine::BrowserStorage browserStorage(Engine::KeyValueStore::Shared());
 
     std::unique_ptr<Engine::Window> window = Engine::Window::OpenPortrait("Tessellon");
     AudioSession audio;  // the sound card, or the null device when there is none

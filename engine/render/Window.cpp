@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -71,8 +75,19 @@ std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, float dis
         width = static_cast<float>(usable.w) * displayShare;
         height = width / aspect;
     }
-    const int w = std::max(90, static_cast<int>(std::lround(width)));
-    const int h = std::max(160, static_cast<int>(std::lround(height)));
+    int w = std::max(90, static_cast<int>(std::lround(width)));
+    int h = std::max(160, static_cast<int>(std::lround(height)));
+#ifdef __EMSCRIPTEN__
+    // In the browser the page sizes the canvas (the whole viewport); the window takes that size
+    // and SDL follows the page's resizes.
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1.0 && cssHeight >= 1.0) {
+        w = static_cast<int>(std::lround(cssWidth));
+        h = static_cast<int>(std::lround(cssHeight));
+    }
+#endif
 
     window->_window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,

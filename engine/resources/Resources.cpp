@@ -1,10 +1,12 @@
 #include "engine/resources/Resources.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -103,6 +105,17 @@ private:
 // so a link swapped in after the path was checked still cannot lead out. -1 and errno on
 // failure; EXDEV when the path would leave the root.
 int OpenBeneath(const fs::path& root, const fs::path& relative) {
+#ifdef __EMSCRIPTEN__
+    // The page's own packed files, which nothing else can change: check where the path leads,
+    // then open it.
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(root / relative, ec);
+    if (ec || !IsInside(root, target)) {
+        errno = EXDEV;
+        return -1;
+    }
+    return ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+#else
     Descriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (rootFd.get() < 0) {
         return -1;
@@ -134,6 +147,7 @@ int OpenBeneath(const fs::path& root, const fs::path& relative) {
         return -1;
     }
     return fd;
+#endif
 }
 
 std::unique_ptr<Resources>& SharedSlot() {
@@ -240,6 +254,10 @@ std::string Resources::LoadText(std::string_view relativePath) const {
 }
 
 fs::path Resources::DefaultRoot() {
+#ifdef __EMSCRIPTEN__
+    // The page packs the assets into its virtual file system there.
+    return fs::path("/assets");
+#endif
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {

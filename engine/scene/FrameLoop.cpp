@@ -1,9 +1,14 @@
 #include "engine/scene/FrameLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/FatalError.h"
@@ -101,6 +106,48 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
     ++_framesRun;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page's animation frames pace the loop: each one runs one frame, and this
+// call never returns (the game's objects stay alive while the page is open). An error that
+// would end the desktop game is printed and stops the frames.
+void FrameLoop::Run(Window& window) {
+    struct BrowserLoop {
+        FrameLoop* loop;
+        Window* window;
+        double previousMs;
+    };
+    static BrowserLoop state;
+    state = {this, &window, -1.0};
+    auto frame = [](void* arg) {
+        auto& s = *static_cast<BrowserLoop*>(arg);
+        if (s.window->closeRequested() || Application::Shared().quitRequested()) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        const double now = emscripten_get_now();
+        const int rate = Time::Shared().targetFrameRate();
+        const float delta = s.previousMs < 0.0
+                                ? 1.0f / static_cast<float>(rate > 0 ? rate : 60)
+                                : static_cast<float>((now - s.previousMs) / 1000.0);
+        s.previousMs = now;
+        try {
+            s.loop->Frame(delta, s.window);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            emscripten_cancel_main_loop();
+            return;
+        }
+        // Turning vsync off asks the browser for timeouts; frames stay on animation frames.
+        int mode = 0;
+        int value = 0;
+        emscripten_get_main_loop_timing(&mode, &value);
+        if (mode != EM_TIMING_RAF) {
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        }
+    };
+    emscripten_set_main_loop_arg(frame, &state, 0, 1);
+}
+#else
 void FrameLoop::Run(Window& window) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous{};
@@ -128,5 +175,6 @@ void FrameLoop::Run(Window& window) {
         }
     }
 }
+#endif
 
 }  // namespace Brindlewood::Engine

@@ -4,12 +4,12 @@
 
 namespace Brindlewood::Engine {
 
-std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle finished) noexcept {
+Coro::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle finished) noexcept {
     if (auto continuation = finished.promise().continuation) {
         return continuation;
     }
     // A top-level sequence stays suspended at its end; its runner sees it is done.
-    return std::noop_coroutine();
+    return Coro::noop_coroutine();
 }
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
@@ -28,7 +28,7 @@ Sequence::~Sequence() {
     }
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
+Coro::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
     promise_type& step = _handle.promise();
     step.runner = awaiting.promise().runner;
     step.slot = awaiting.promise().slot;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/sequence/Coroutine.h"
 
 namespace Brindlewood::Engine {
 
@@ -27,11 +28,11 @@ class SequenceRunner;
 class Sequence {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        Coro::coroutine_handle<> await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -39,11 +40,11 @@ public:
         SequenceRunner* runner = nullptr;
         uint32_t slot = 0;
         // The sequence that awaits this one, if it runs as a step of another.
-        std::coroutine_handle<> continuation;
+        Coro::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        Coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -62,7 +63,7 @@ public:
 
     // Awaiting a sequence runs it, as a step of the awaiting one, until it ends.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    Coro::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume() const;
 
 private:

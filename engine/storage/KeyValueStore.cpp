@@ -109,12 +109,14 @@ int WriteNewFile(const fs::path& path, std::string_view bytes) {
 
 // Renames without replacing anything already there.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifndef __EMSCRIPTEN__  // the browser's file system has no renameat2
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return errno;
     }
+#endif
     // The file system cannot rename without replacing: check first instead.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) {
