@@ -23,10 +23,8 @@ build() {
     cmake -G Ninja -S . -B "$host_dir" >/dev/null
   fi
   cmake --build "$host_dir" -j "$jobs" --target tessellon-ecsgen tessellon-synth
-  if [ ! -f "$web_dir/build.ninja" ]; then
-    emcmake cmake -G Ninja -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release \
-      -DTESSELLON_WEB_PREFIX="$cache/prefix" -DTESSELLON_HOST_TOOLS="$root/$host_dir" >/dev/null
-  fi
+  emcmake cmake -G Ninja -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DTESSELLON_WERROR=ON \
+    -DTESSELLON_WEB_PREFIX="$cache/prefix" -DTESSELLON_HOST_TOOLS="$root/$host_dir" >/dev/null
   cmake --build "$web_dir" -j "$jobs"
   echo "The page is in $web_dir/page/"
 }
