@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneError.h"
 
@@ -30,22 +31,33 @@ void SpriteFramePulserView::SetFrame(int index) {
 }
 
 void SpriteFramePulserView::Pulse(float duration) {
-    StopSequence(_running);
     const float step =
         _framesPerPulse > 0 ? duration / static_cast<float>(_framesPerPulse) : duration;
-    _running = StartSequence(Advance(step));
+    // The book counts the count's pages; each page shows the next image of the cycle. Stepped
+    // in Update rather than by a sequence, so a pulse on every count costs no allocation.
+    _pages.Start(0, _framesPerPulse, step, Engine::Time::Shared().frameCount());
+    if (_pages.playing()) {
+        ShowNextImage();
+    }
 }
 
-Engine::Sequence SpriteFramePulserView::Advance(float stepSeconds) {
-    const Engine::WaitForSeconds wait(stepSeconds);
-    for (int i = 0; i < _framesPerPulse; ++i) {
-        ++_currentFrameIndex;
-        if (_currentFrameIndex >= static_cast<int>(_spriteFrames.size())) {
-            _currentFrameIndex = 0;
-        }
-        SetFrame(_currentFrameIndex);
-        co_await wait;
+void SpriteFramePulserView::Update() {
+    if (_pages.Step(Engine::Time::Shared().deltaTime(), Engine::Time::Shared().frameCount()) &&
+        _pages.playing()) {
+        ShowNextImage();
     }
+}
+
+void SpriteFramePulserView::OnDisable() {
+    _pages.Stop();
+}
+
+void SpriteFramePulserView::ShowNextImage() {
+    ++_currentFrameIndex;
+    if (_currentFrameIndex >= static_cast<int>(_spriteFrames.size())) {
+        _currentFrameIndex = 0;
+    }
+    SetFrame(_currentFrameIndex);
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/sequence/Sequence.h"
 #include "game/effects/PulserView.h"
+#include "game/tile/FlipBook.h"
 
 namespace Brindlewood::Engine {
 class Image;
@@ -34,15 +34,17 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
+    void OnDisable() override;
 
 private:
-    Engine::Sequence Advance(float stepSeconds);
+    void ShowNextImage();
 
     Engine::SpriteRenderer* _frameDisplay;
     std::vector<const Engine::Image*> _spriteFrames;
     int _framesPerPulse;
     int _currentFrameIndex = 0;
-    Engine::SequenceHandle _running;
+    FlipBook _pages;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -61,21 +61,59 @@ void StreamParticlesPulserView::StutterCamera2(float duration) {
 
 void StreamParticlesPulserView::Stutter(float duration, Engine::SceneObject& cameraTransform,
                                         const std::vector<StutterConfig>& configs) {
-    // Not stopping earlier jolts: an unfinished pattern still makes its return move.
-    StartSequence(StutterSequence(duration, cameraTransform, configs));
+    // Not stopping earlier jolts: an unfinished pattern still makes its return move. A jolt
+    // lasts at most a count, so a few slots suffice; should they all be taken, the oldest
+    // makes its remaining moves at once, so every camera still comes back where it began.
+    Jolt* slot = nullptr;
+    for (Jolt& jolt : _jolts) {
+        if (jolt.configs == nullptr) {
+            slot = &jolt;
+            break;
+        }
+    }
+    if (slot == nullptr) {
+        slot = &_jolts[_oldestJolt];
+        _oldestJolt = (_oldestJolt + 1) % _jolts.size();
+        Finish(*slot);
+    }
+    *slot = Jolt{&cameraTransform, &configs, 0, duration, 0.0f,
+                 Engine::Time::Shared().frameCount()};
+    Advance(*slot);
 }
 
-Engine::Sequence StreamParticlesPulserView::StutterSequence(
-    float duration, Engine::SceneObject& cameraTransform,
-    const std::vector<StutterConfig>& configs) {
-    float elapsed = 0.0f;
-    for (const StutterConfig& step : configs) {
-        while (elapsed < step.NormalizedTime() * duration) {
-            co_await Engine::NextFrame();
-            elapsed += Engine::Time::Shared().deltaTime();
+void StreamParticlesPulserView::Update() {
+    const float delta = Engine::Time::Shared().deltaTime();
+    const int64_t frame = Engine::Time::Shared().frameCount();
+    for (Jolt& jolt : _jolts) {
+        // Timed like a sequence waiting frame by frame: the frame a jolt starts in is not
+        // counted.
+        if (jolt.configs == nullptr || frame == jolt.startFrame) {
+            continue;
         }
-        cameraTransform.Translate({step.Translate(), 0.0f});
+        jolt.elapsed += delta;
+        Advance(jolt);
     }
+}
+
+void StreamParticlesPulserView::Advance(Jolt& jolt) {
+    const std::vector<StutterConfig>& configs = *jolt.configs;
+    while (jolt.next < configs.size() &&
+           jolt.elapsed >= configs[jolt.next].NormalizedTime() * jolt.duration) {
+        jolt.camera->Translate({configs[jolt.next].Translate(), 0.0f});
+        ++jolt.next;
+    }
+    if (jolt.next >= configs.size()) {
+        jolt.configs = nullptr;
+    }
+}
+
+void StreamParticlesPulserView::Finish(Jolt& jolt) {
+    if (jolt.configs == nullptr) {
+        return;
+    }
+    jolt.elapsed = jolt.duration;
+    Advance(jolt);
+    jolt.configs = nullptr;
 }
 
 }  // namespace Brindlewood::Tessellon

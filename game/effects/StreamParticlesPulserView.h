@@ -1,10 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/sequence/Sequence.h"
 #include "game/effects/PulserView.h"
 
 namespace Brindlewood::Engine {
@@ -51,16 +52,32 @@ private:
     void IncrementCurrentCameraIndex();
     void StutterCamera1(float duration);
     void StutterCamera2(float duration);
+    // A pattern under way on one camera, stepped each frame (a count's jolt costs no
+    // allocation).
+    struct Jolt {
+        Engine::SceneObject* camera = nullptr;
+        const std::vector<StutterConfig>* configs = nullptr;  // null: the slot is free
+        size_t next = 0;
+        float duration = 0.0f;
+        float elapsed = 0.0f;
+        int64_t startFrame = 0;
+    };
+
+    void Update() override;
     void Stutter(float duration, Engine::SceneObject& cameraTransform,
                  const std::vector<StutterConfig>& configs);
-    Engine::Sequence StutterSequence(float duration, Engine::SceneObject& cameraTransform,
-                                     const std::vector<StutterConfig>& configs);
+    // Makes every move whose moment has come, in order; frees the slot after the last.
+    void Advance(Jolt& jolt);
+    // Makes the remaining moves at once.
+    void Finish(Jolt& jolt);
 
     Engine::SceneObject* _camera1;
     Engine::SceneObject* _camera2;
     int _currentCameraIndex = 0;
     int _stutterIndex1 = 0;
     int _stutterIndex2 = 3;
+    std::array<Jolt, 4> _jolts{};
+    size_t _oldestJolt = 0;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -48,7 +50,7 @@ void CalibrationMenuView::ShowProgress(int taps, int needed) {
 
 void CalibrationMenuView::ShowResult(int32_t offsetMs) {
     _fields.promptLabel->SetText("Your taps land this late:");
-    _fields.resultLabel->SetText((offsetMs < 0 ? "" : "+") + std::to_string(offsetMs) + " ms");
+    _fields.resultLabel->SetText(fmt::format("{:+d} ms", offsetMs));
     _fields.retryButton->object().SetActive(true);
     _fields.saveButton->object().SetActive(true);
 }
