@@ -245,7 +245,9 @@ SIDE_BY_SIDE(BM_Walk2_Ours);
 static void BM_Walk2_RefView(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ref::World<RefPosition, RefFill> world;
-    auto& [registry, positions, fills] = world;
+    auto& registry = world.registry;
+    auto& positions = world.a;
+    auto& fills = world.b;
     for (int i = 0; i < n; ++i) {
         Ref::Id e = registry.Create();
         positions.Emplace(registry, e, {i % 3, i / 3});
@@ -264,7 +266,9 @@ SIDE_BY_SIDE(BM_Walk2_RefView);
 static void BM_Walk2_RefOwningGroup(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ref::World<RefPosition, RefFill> world;
-    auto& [registry, positions, fills] = world;
+    auto& registry = world.registry;
+    auto& positions = world.a;
+    auto& fills = world.b;
     Ref::OwningGroup<RefPosition, RefFill> group(positions, fills);
     for (int i = 0; i < n; ++i) {
         Ref::Id e = registry.Create();
@@ -315,7 +319,9 @@ SIDE_BY_SIDE(BM_ReplaceWatched_Ours);
 static void BM_ReplaceWatched_Ref(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ref::World<RefScore, RefView> world;
-    auto& [registry, scores, views] = world;
+    auto& registry = world.registry;
+    auto& scores = world.a;
+    auto& views = world.b;
     // Groups hear construct and destroy only; a replace changes no membership.
     Ref::Group<RefScore, RefView> scoredViews(scores, views);
     Ref::Observer onAdded;
@@ -377,7 +383,9 @@ SIDE_BY_SIDE(BM_CreateDestroy_Ours);
 static void BM_CreateDestroy_Ref(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ref::World<RefPosition, RefFill> world;
-    auto& [registry, positions, fills] = world;
+    auto& registry = world.registry;
+    auto& positions = world.a;
+    auto& fills = world.b;
     Ref::Group<RefPosition, RefFill> tiles(positions, fills);
     std::vector<Ref::Id> made;
     made.reserve(static_cast<size_t>(n));
@@ -439,7 +447,9 @@ SIDE_BY_SIDE(BM_FlagAddRemove_Ours);
 static void BM_FlagAddRemove_Ref(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Ref::World<RefFlag, RefView> world;
-    auto& [registry, flags, views] = world;
+    auto& registry = world.registry;
+    auto& flags = world.a;
+    auto& views = world.b;
     Ref::Group<RefFlag, RefView> flaggedViews(flags, views);
     Ref::Observer collector;
     collector.OnConstructOf(flags);
