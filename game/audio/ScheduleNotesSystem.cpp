@@ -9,20 +9,6 @@
 
 namespace Brindlewood::Tessellon {
 
-namespace {
-
-// The note sample called `name`, or the song's first note when none is.
-const Engine::AudioClip* FindNote(const SongConfig& song, const std::string& name) {
-    for (const Engine::AudioClip* clip : song.notes) {
-        if (clip != nullptr && clip->name() == name) {
-            return clip;
-        }
-    }
-    return song.notes.empty() ? nullptr : song.notes.front();
-}
-
-}  // namespace
-
 ScheduleNotesSystem::ScheduleNotesSystem(Contexts& contexts)
     : _game(contexts.game),
       _tiles(contexts.game.GetGroup(GameMatcher::AllOf(

@@ -1,5 +1,6 @@
 #include "game/audio/SongConfigs.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
 namespace Brindlewood::Tessellon {
@@ -20,6 +21,15 @@ const SongConfig* FindCurrentSongConfig(GameContext& game) {
         Engine::Log::Error("SongConfig not found: " + name);
     }
     return song;
+}
+
+const Engine::AudioClip* FindNote(const SongConfig& song, std::string_view name) {
+    for (const Engine::AudioClip* clip : song.notes) {
+        if (clip != nullptr && clip->name() == name) {
+            return clip;
+        }
+    }
+    return song.notes.empty() ? nullptr : song.notes.front();
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -14,4 +14,7 @@ const SongConfig* TryGetSongConfig(const SongsConfigComponent& config, std::stri
 // returns nullptr.
 const SongConfig* FindCurrentSongConfig(GameContext& game);
 
+// The song's note sample called `name`, or its first note when none is (nullptr: no notes).
+const Engine::AudioClip* FindNote(const SongConfig& song, std::string_view name);
+
 }  // namespace Brindlewood::Tessellon

@@ -11,6 +11,7 @@
 #include "game/core/ViewSwitch.h"
 #include "game/menu/CalibrationMenuView.h"
 #include "game/scene/Configs.h"
+#include "game/tile/ProcessTileTapSystem.h"
 #include "game/time/BeatUtils.h"
 #include "game/time/SongGrid.h"
 
@@ -28,10 +29,6 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-GameGroup ViewsOf(GameContext& game, const Engine::Matcher& view) {
-    return game.GetGroup(GameMatcher::AllOf({view, GameMatcher::ViewEnabled()}));
-}
-
 }  // namespace
 
 int32_t MedianLatenessMs(std::span<const double> latenessSeconds) {
@@ -45,7 +42,9 @@ int32_t MedianLatenessMs(std::span<const double> latenessSeconds) {
             kept.push_back(v);
         }
     }
-    return static_cast<int32_t>(std::lround(Median(kept) * 1000.0));
+    // With an even count the two middle taps can both lie beyond the limit, and so every tap:
+    // then the plain median stands.
+    return static_cast<int32_t>(std::lround((kept.empty() ? all : Median(kept)) * 1000.0));
 }
 
 void InitCalibrationOffsetSystem::Initialize() {
@@ -102,7 +101,7 @@ void CalibrationSystem::Execute() {
     if (!_running) {
         return;  // the music has not started yet
     }
-    if (_done) {
+    if (Done()) {
         if (_saves.count() > 0) {
             Save();
         }
@@ -121,7 +120,8 @@ void CalibrationSystem::Start() {
         return;
     }
     _running = true;
-    _done = false;
+    const SongConfig* song = FindCurrentSongConfig(game);
+    _click = song != nullptr ? FindNote(*song, ClickNote) : nullptr;
     _clicks.clear();
     _lateness.clear();
     // The first count far enough ahead to be scheduled in time.
@@ -138,15 +138,8 @@ void CalibrationSystem::Start() {
 void CalibrationSystem::ScheduleClicks() {
     GameContext& game = _contexts.game;
     GameEntity* view = _notesViews.GetSingleEntity();
-    const SongConfig* song = FindCurrentSongConfig(game);
-    if (view == nullptr || song == nullptr || song->notes.empty() || !(_clickStep > 0.0)) {
+    if (view == nullptr || _click == nullptr || !(_clickStep > 0.0)) {
         return;
-    }
-    const Engine::AudioClip* click = song->notes.front();
-    for (const Engine::AudioClip* clip : song->notes) {
-        if (clip != nullptr && clip->name() == ClickNote) {
-            click = clip;
-        }
     }
     const double now = game.dspTime().smoothDspTime;
     const double offset = game.hasHeardTimeOffset() ? game.heardTimeOffset().value : 0.0;
@@ -155,7 +148,7 @@ void CalibrationSystem::ScheduleClicks() {
     }
     while (_nextClick <= now + kClickHorizon) {
         const double at = _nextClick;
-        view->audioView().value->PlayScheduled(click, at, 1.0f, 0.0f);
+        view->audioView().value->PlayScheduled(_click, at, 1.0f, 0.0f);
         _clicks.push_back(at + offset);
         if (_clicks.size() > 32) {
             _clicks.erase(_clicks.begin());
@@ -167,12 +160,11 @@ void CalibrationSystem::ScheduleClicks() {
 
 void CalibrationSystem::Tap() {
     const auto& clock = _contexts.game.realTime();
-    const double end = clock.time;
-    const double start = end - static_cast<double>(clock.deltaTime);
     double best = std::numeric_limits<double>::infinity();
     for (double heard : _clicks) {
-        // The smallest lateness the frame allows, as taps on tiles are judged.
-        const double lateness = heard < start ? start - heard : (heard > end ? end - heard : 0.0);
+        // The smallest lateness the frame allows, judged as taps on tiles are.
+        const double lateness = ProcessTileTapSystem::GetBestDelta(
+            -clock.deltaTime, 0.0f, static_cast<float>(heard - clock.time));
         if (std::fabs(lateness) < std::fabs(best)) {
             best = lateness;
         }
@@ -187,7 +179,6 @@ void CalibrationSystem::Tap() {
         return;
     }
     _result = MedianLatenessMs(_lateness);
-    _done = true;
     view->ShowResult(_result);
 }
 

@@ -79,6 +79,9 @@ private:
     void ScheduleClicks();
     void Tap();
     void Save();
+    bool Done() const {
+        return static_cast<int>(_lateness.size()) >= CalibrationConstants::TapsNeeded;
+    }
 
     Contexts& _contexts;
     GameGroup _menus;
@@ -88,7 +91,7 @@ private:
     ActionGroup _retries;
     ActionGroup _saves;
     bool _running = false;
-    bool _done = false;
+    const Engine::AudioClip* _click = nullptr;  // the note that clicks
     double _nextClick = 0.0;  // audio-clock moment of the next click, on a count of the music
     double _clickStep = 0.0;  // one count
     std::vector<double> _clicks;  // frame-clock moments the clicks are heard

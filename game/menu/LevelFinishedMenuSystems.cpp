@@ -9,14 +9,6 @@
 
 namespace Brindlewood::Tessellon {
 
-namespace {
-
-GameGroup ViewsOf(GameContext& game, const Engine::Matcher& view) {
-    return game.GetGroup(GameMatcher::AllOf({view, GameMatcher::ViewEnabled()}));
-}
-
-}  // namespace
-
 HandleClickClaimUnlockedWorldSystem::HandleClickClaimUnlockedWorldSystem(Contexts& contexts)
     : ReactiveSystem(contexts.action, ActionMatcher::ClickClaimUnlockedWorld()),
       _command(contexts.command) {}

@@ -4,14 +4,6 @@
 
 namespace Brindlewood::Tessellon {
 
-namespace {
-
-GameGroup ViewsOf(GameContext& game, const Engine::Matcher& view) {
-    return game.GetGroup(GameMatcher::AllOf({view, GameMatcher::ViewEnabled()}));
-}
-
-}  // namespace
-
 HandleClickStartButtonSystem::HandleClickStartButtonSystem(Contexts& contexts)
     : ReactiveSystem(contexts.action, ActionMatcher::ClickStartButton()), _contexts(contexts) {}
 

@@ -19,6 +19,7 @@ TEST(Calibration, TheOffsetIsTheMedianLatenessWithStrayTapsDropped) {
         {{0.030, 0.031, 0.029, 0.030, 0.240, -0.200, 0.032}, 30},  // a missed beat, a double tap
         {{-0.012, -0.010, -0.015}, -12},  // early taps: a negative offset
         {{}, 0},
+        {{0.000, 0.200}, 100},  // both middle taps too far from their median: it stands alone
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MedianLatenessMs(c.lateness), c.offsetMs) << c.lateness.size() << " taps";
