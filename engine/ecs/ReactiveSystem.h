@@ -5,6 +5,7 @@
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/Context.h"
 #include "engine/ecs/Entity.h"
+#include "engine/ecs/EntitySnapshot.h"
 #include "engine/ecs/Systems.h"
 
 namespace Brindlewood::Engine {
@@ -19,11 +20,11 @@ class ReactiveSystem : public IExecuteSystem {
 public:
     ReactiveSystem(Context& context, const TriggerOnEvent& trigger)
         : _collector(context.GetGroup(trigger.matcher), trigger.event) {
-        _buffer.reserve(kBufferReserve);
+        ReserveBuffer(_buffer, 0);  // room for a busy frame from the start
     }
     ReactiveSystem(Context& context, const Matcher& matcher, GroupEvent event = GroupEvent::Added)
         : _collector(context.GetGroup(matcher), event) {
-        _buffer.reserve(kBufferReserve);
+        ReserveBuffer(_buffer, 0);  // room for a busy frame from the start
     }
 
     void Execute() final {
@@ -60,10 +61,6 @@ protected:
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
 private:
-    // Room for what a busy frame collects (every tile and a few more), so that the first
-    // frames of a level do not grow the list.
-    static constexpr size_t kBufferReserve = 32;
-
     void ReleaseBuffer() {
         for (TEntity* e : _buffer) {
             e->Release(this);

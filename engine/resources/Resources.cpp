@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FileDescriptor.h"
+
 namespace Brindlewood::Engine {
 
 namespace fs = std::filesystem;
@@ -84,23 +86,6 @@ std::string Printable(std::string_view text) {
     return printable;
 }
 
-// Closes a descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    ~Descriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return _fd; }
-
-private:
-    int _fd;
-};
-
 // Opens `relative` beneath the folder `root`: links are followed only while they stay inside,
 // so a link swapped in after the path was checked still cannot lead out. -1 and errno on
 // failure; EXDEV when the path would leave the root.
@@ -116,7 +101,7 @@ int OpenBeneath(const fs::path& root, const fs::path& relative) {
     }
     return ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 #else
-    Descriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (rootFd.get() < 0) {
         return -1;
     }
@@ -206,7 +191,7 @@ std::vector<uint8_t> Resources::LoadBytes(std::string_view relativePath) const {
     const fs::path path = Resolve(relativePath);
     // The checks above named the file; what is read is opened once, beneath the root, so
     // nothing swapped in since can lead out of it.
-    Descriptor fd(OpenBeneath(_root, path.lexically_relative(_root)));
+    FileDescriptor fd(OpenBeneath(_root, path.lexically_relative(_root)));
     if (fd.get() < 0) {
         const int error = errno;
         if (error == EXDEV || error == ELOOP) {

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Log.h"
 
 namespace Brindlewood::Engine {
@@ -26,30 +27,6 @@ namespace {
 std::string OsError(int error) {
     return std::strerror(error);
 }
-
-// Closes a descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return _fd; }
-    // Closes now; returns the error of close (0 when fine).
-    int Close() {
-        int result = ::close(_fd);
-        _fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int _fd;
-};
 
 // Reads a whole file; returns 0 or the OS error.
 int ReadFile(const fs::path& path, std::string& contents) {
@@ -188,7 +165,7 @@ void KeyValueStore::Load() {
     ParsedSavedData parsed;
     try {
         parsed = ParseSavedData(contents);
-    } catch (const std::exception& error) {
+    } catch (const SavedDataFormatError& error) {
         MoveAside(error.what());
         return;
     }
