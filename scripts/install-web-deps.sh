@@ -21,7 +21,7 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten chromium dpkg-dev cmake ninja-build fonts-dejavu-core libfmt-dev nlohmann-json3-dev)
+packages=(emscripten chromium dpkg-dev)
 command -v npm >/dev/null || packages+=(npm)
 
 missing=()

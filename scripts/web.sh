@@ -20,7 +20,8 @@ build() {
   scripts/install-deps.sh
   scripts/install-web-deps.sh
   if [ ! -f "$host_dir/build.ninja" ]; then
-    cmake -G Ninja -S . -B "$host_dir" >/dev/null
+    # Configured as scripts/build.sh does, so the desktop build that follows rebuilds nothing.
+    cmake -G Ninja -S . -B "$host_dir" -DTESSELLON_WERROR=ON >/dev/null
   fi
   cmake --build "$host_dir" -j "$jobs" --target tessellon-ecsgen tessellon-synth
   emcmake cmake -G Ninja -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DTESSELLON_WERROR=ON \

@@ -106,7 +106,7 @@ TEST_P(HeardTimeOffset, FindsWhenTheAudioClockIsHeardOnTheFrameClockWithinAMilli
     dsp.Initialize();
     for (int frame = 0; frame < 3 * static_cast<int>(c.fps); ++frame) {
         now = 100.0 + frame / c.fps;
-        At(static_cast<float>(now));
+        At(now);
         Tick(dsp);
     }
     EXPECT_NEAR(game.heardTimeOffset().value, c.latency, 0.001);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, HeardTimeOffset,
 TEST_F(SmoothedClock, AnExactAudioClockIsHeardAtTheFrameClockItReads) {
     dsp.Initialize();
     for (double t : {1.0, 1.5, 2.25}) {
-        At(static_cast<float>(t + 0.25));
+        At(t + 0.25);
         Frame(t, 0.016f);
         EXPECT_DOUBLE_EQ(game.heardTimeOffset().value, 0.25) << t;
     }
