@@ -16,6 +16,7 @@
 #include "game/time/BeatUtils.h"
 #include "game/time/JudgedMoment.h"
 #include "tools/lab/AudioViewRecorder.h"
+#include "tools/lab/TapPlan.h"
 
 namespace Brindlewood::Tessellon::Lab {
 namespace {
@@ -23,9 +24,6 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr int kGridSize = 3;
-// A late tap is registered in a frame this short, so that it is judged before the target
-// would expire at the end of a longer one.
-constexpr double kShortFrame = 0.0002;
 
 int CellOf(int x, int y) {
     return x * kGridSize + y;
@@ -61,9 +59,7 @@ private:
 
 }  // namespace
 
-struct Autoplay::PlannedTap {
-    double start;  // a frame ends here (unless negative) ...
-    double end;    // ... and the next one, which registers the touch, here
+struct Autoplay::PlannedTap : TapFrame {
     Engine::Vector2 position;
     bool delivered = false;
 };
@@ -189,14 +185,7 @@ private:
 };
 
 Autoplay::Autoplay(const AutoplayOptions& options) : _options(options) {
-    HeadlessOptions headless;
-    headless.resources = options.resources;
-    headless.saveDir = options.saveDir;
-    headless.seed = options.seed;
-    headless.recordAudio = options.recordAudio;
-    headless.deviceBuffer = options.deviceBuffer;
-    headless.deviceLatencyMs = options.deviceLatencyMs;
-    _game = std::make_unique<HeadlessGame>(headless);
+    _game = std::make_unique<HeadlessGame>(HeadlessOptionsOf(options));
     if (options.silentNotes) {
         _game->audio().SetFloat("NotesVolume", 0.0f);
     }
@@ -323,43 +312,21 @@ void Autoplay::PlanTaps() {
         // The target's moment on the frame clock, as the player hears it: the error is the
         // player's own, which a saved calibration takes back out of the judgement.
         const double moment = TargetMoment(game, target);
-        // The touch is registered in the frame (start, end]: the judged error is the part of
-        // that frame nearest the moment, and the frame must end before the target expires.
-        PlannedTap tap{};
-        if (error < 0.0) {
-            tap.start = -1.0;
-            tap.end = moment + error;
-        } else if (error > 0.0) {
-            tap.start = moment + error;
-            tap.end = tap.start + std::min(frame, kShortFrame);
-        } else {
-            tap.start = moment - frame / 2.0;  // the moment falls in the middle of the frame
-            tap.end = moment + frame / 2.0;
-        }
-        tap.position = _game->ScreenPointOf(tile->tileView().value->object().position());
-        _planned.push_back(tap);
+        // The touch is registered in the frame (start, end], which must end before the target
+        // expires.
+        _planned.push_back({PlanTap(moment, error, frame),
+                            _game->ScreenPointOf(tile->tileView().value->object().position()),
+                            false});
     }
 }
 
 double Autoplay::NextFrameEnd() const {
-    const double now = _game->time();
-    double end = now + 1.0 / _options.fps;
-    auto limit = [&](double boundary) {
-        if (boundary > now + 1e-7 && boundary < end) {
-            end = boundary;
-        }
-    };
-    for (const PlannedTap& tap : _planned) {
-        limit(tap.start);
-        limit(tap.end);
-    }
-    limit(_stopAt);
-    return end;
+    return Lab::NextFrameEnd(_game->time(), 1.0 / _options.fps, _planned, _stopAt);
 }
 
 void Autoplay::DeliverTaps(double frameEnd) {
     for (PlannedTap& tap : _planned) {
-        if (tap.end <= frameEnd + 1e-7) {
+        if (IsDue(tap, frameEnd)) {
             _game->input().Tap(frameEnd - 1e-6, tap.position, 0.05);
             tap.delivered = true;
         }

@@ -8,13 +8,13 @@
 #include "game/entities/Contexts.h"
 #include "game/menu/CalibrationSystems.h"
 #include "tools/lab/HeadlessGame.h"
+#include "tools/lab/TapPlan.h"
 
 namespace Brindlewood::Tessellon::Lab {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr double kShortFrame = 0.0002;  // a late tap lands in a frame this short
 constexpr double kTimeLimit = 90.0;
 
 class SaveWatch final : public Engine::IKeyValueStoreObserver {
@@ -39,21 +39,10 @@ private:
     HeadlessGame& _game;
 };
 
-struct PlannedTap {
-    double start;  // the frame before the tap ends here (negative: anywhere)
-    double end;    // and the frame that registers it here
-};
-
 }  // namespace
 
 CalibrateResult Calibrate(const CalibrateOptions& options) {
-    HeadlessOptions headless;
-    headless.resources = options.resources;
-    headless.saveDir = options.saveDir;
-    headless.seed = options.seed;
-    headless.deviceBuffer = options.deviceBuffer;
-    headless.deviceLatencyMs = options.deviceLatencyMs;
-    HeadlessGame game(headless);
+    HeadlessGame game(HeadlessOptionsOf(options));
     CalibrateResult result;
     result.events.push_back({{"event", "config"},
                              {"tap_offset_ms", options.tapOffsetMs},
@@ -67,7 +56,7 @@ CalibrateResult Calibrate(const CalibrateOptions& options) {
     Contexts& contexts = game.contexts();
     contexts.action.CreateEntity()->isClickSyncButton(true);  // as the SYNC button does
 
-    std::vector<PlannedTap> planned;
+    std::vector<TapFrame> planned;
     double lastClick = -1.0;
     int tapped = 0;
     bool saving = false;
@@ -77,26 +66,12 @@ CalibrateResult Calibrate(const CalibrateOptions& options) {
             lastClick = g.calibrationClick().time;
             result.events.push_back(
                 {{"event", "click"}, {"frame", game.frame()}, {"heard_time", lastClick}});
-            const double at = lastClick + error;
-            if (error < 0.0) {
-                planned.push_back({-1.0, at});
-            } else if (error > 0.0) {
-                planned.push_back({at, at + std::min(frame, kShortFrame)});
-            } else {
-                planned.push_back({at - frame / 2.0, at + frame / 2.0});
-            }
+            planned.push_back(PlanTap(lastClick, error, frame));
         }
         const double now = game.time();
-        double end = now + frame;
-        for (const PlannedTap& tap : planned) {
-            for (double boundary : {tap.start, tap.end}) {
-                if (boundary > now + 1e-7 && boundary < end) {
-                    end = boundary;
-                }
-            }
-        }
+        const double end = NextFrameEnd(now, frame, planned);
         const auto due = std::find_if(planned.begin(), planned.end(),
-                                      [&](const PlannedTap& t) { return t.end <= end + 1e-7; });
+                                      [&](const TapFrame& t) { return IsDue(t, end); });
         if (saving) {
             contexts.action.CreateEntity()->isClickSaveCalibrationButton(true);
         } else if (due != planned.end()) {
@@ -106,7 +81,7 @@ CalibrateResult Calibrate(const CalibrateOptions& options) {
             ++tapped;
             saving = tapped >= CalibrationConstants::TapsNeeded;
         }
-        std::erase_if(planned, [&](const PlannedTap& t) { return t.end <= end + 1e-7; });
+        std::erase_if(planned, [&](const TapFrame& t) { return IsDue(t, end); });
         game.RunFrame(end - now);
     }
     result.events.push_back({{"event", "summary"},

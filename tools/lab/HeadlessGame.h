@@ -37,6 +37,21 @@ struct HeadlessOptions {
     double deviceLatencyMs = 0.0;
 };
 
+// The headless game a run's options ask for (the sound recorded only where they say so).
+template <typename RunOptions>
+HeadlessOptions HeadlessOptionsOf(const RunOptions& options) {
+    HeadlessOptions headless;
+    headless.resources = options.resources;
+    headless.saveDir = options.saveDir;
+    headless.seed = options.seed;
+    if constexpr (requires { options.recordAudio; }) {
+        headless.recordAudio = options.recordAudio;
+    }
+    headless.deviceBuffer = options.deviceBuffer;
+    headless.deviceLatencyMs = options.deviceLatencyMs;
+    return headless;
+}
+
 // The whole game without a window or a sound card: the real scene, views and pipeline, the
 // offline audio device, scripted touches and frame deltas the caller chooses. Before each frame
 // the device plays up to the frame's time: the ideal device mixes exactly that far, so the two

@@ -28,7 +28,8 @@ struct Clip {
 
 struct Run {
     std::vector<float> audio;
-    std::vector<json> events;
+    std::vector<json> verdicts;
+    std::vector<json> notes;
     std::map<std::string, Clip> clips;
     double latency = 0.0;
     double sixteenthFrames = 0.0;
@@ -40,7 +41,8 @@ Run Play(const AutoplayOptions& options) {
     Autoplay run(options);
     run.Run();
     out.audio = run.game().recordedAudio();
-    out.events = run.events();
+    out.verdicts = run.EventsOf("verdict");
+    out.notes = run.EventsOf("note");
     out.summary = run.Summary();
     out.latency = run.game().audio().device().outputLatency();
     GameContext& game = run.game().contexts().game;
@@ -110,15 +112,15 @@ NoteTimingReport MeasureNoteTiming(AutoplayOptions options) {
     musicStart = std::max<int64_t>(0, musicStart - 1);
 
     std::vector<double> judged;
-    for (const json& e : withNotes.events) {
-        if (e["event"] == "verdict" && e.contains("target_time") && e["target_time"].is_number()) {
+    for (const json& e : withNotes.verdicts) {
+        if (e.contains("target_time") && e["target_time"].is_number()) {
             judged.push_back(e["target_time"].get<double>());
         }
     }
 
     std::vector<json> notes;
-    for (const json& e : withNotes.events) {
-        if (e["event"] == "note" && e.contains("dsp_time")) {
+    for (const json& e : withNotes.notes) {
+        if (e.contains("dsp_time")) {
             notes.push_back(e);
         }
     }

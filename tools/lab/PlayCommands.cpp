@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,16 +40,16 @@ constexpr NumberRange kDeviceLatenciesMs{0, 1000};
 constexpr NumberRange kTapOffsetsMs{-200, 200};  // well inside the clicks' half count
 
 // The simulated sound card: --device-buffer N frames, --device-latency-ms L on top.
-void ReadDevice(const LabOptions& options, AutoplayOptions& run) {
+void ReadDevice(const LabOptions& options, int& deviceBuffer, double& deviceLatencyMs) {
     if (options.Has("device-buffer")) {
-        run.deviceBuffer = static_cast<int>(options.Number("device-buffer", kDeviceBuffers));
+        deviceBuffer = static_cast<int>(options.Number("device-buffer", kDeviceBuffers));
     }
     if (const std::optional<double> latency =
             options.OptionalNumber("device-latency-ms", kDeviceLatenciesMs)) {
         if (!options.Has("device-buffer")) {
             throw UsageError("--device-latency-ms needs --device-buffer");
         }
-        run.deviceLatencyMs = *latency;
+        deviceLatencyMs = *latency;
     }
 }
 
@@ -65,7 +66,7 @@ AutoplayOptions ReadRun(const LabOptions& options) {
     run.seed = static_cast<uint64_t>(options.OptionalNumber("seed", kSeeds).value_or(1));
     run.resources = options.Optional("resources").value_or("");
     run.saveDir = options.Optional("save-dir").value_or("");
-    ReadDevice(options, run);
+    ReadDevice(options, run.deviceBuffer, run.deviceLatencyMs);
     return run;
 }
 
@@ -125,8 +126,9 @@ int AudioCommand(std::span<const std::string> args) {
     Autoplay run(settings);
     run.RunTo(seconds);
     // A sound card mixes ahead of what it has played; the file holds what was played.
-    std::vector<float> played = run.game().recordedAudio();
-    played.resize(std::min(played.size(), 2 * static_cast<size_t>(Engine::AudioFrameAt(seconds))));
+    const std::vector<float>& recorded = run.game().recordedAudio();
+    const std::span<const float> played = std::span<const float>(recorded).first(
+        std::min(recorded.size(), 2 * static_cast<size_t>(Engine::AudioFrameAt(seconds))));
     Engine::WavFile::Write(options.Value("out"), played, 2, Engine::kAudioSampleRate,
                            Engine::WavEncoding::Pcm16);
     return 0;
@@ -145,10 +147,7 @@ int CalibrateCommand(std::span<const std::string> args) {
     run.seed = static_cast<uint64_t>(options.OptionalNumber("seed", kSeeds).value_or(1));
     run.resources = options.Optional("resources").value_or("");
     run.saveDir = options.Optional("save-dir").value_or("");
-    AutoplayOptions device;
-    ReadDevice(options, device);
-    run.deviceBuffer = device.deviceBuffer;
-    run.deviceLatencyMs = device.deviceLatencyMs;
+    ReadDevice(options, run.deviceBuffer, run.deviceLatencyMs);
     const CalibrateResult result = Calibrate(run);
     for (const auto& event : result.events) {
         std::cout << event.dump() << "\n";
