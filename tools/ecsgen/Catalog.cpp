@@ -50,6 +50,7 @@ Catalog ParseCatalog(const std::string& path) {
         throw std::runtime_error(path + ": cannot open the component catalogue");
     }
     Catalog catalog;
+    catalog.path = path;
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
@@ -76,35 +77,30 @@ Catalog ParseCatalog(const std::string& path) {
             Fail(path, lineNo, "a component before the first 'context' line");
         }
         auto& context = catalog.contexts.back();
-        if (tokens.size() < 3) {
-            Fail(path, lineNo, "expected '<index> <Component> <kind> ...'");
+        if (std::all_of(tokens[0].begin(), tokens[0].end(),
+                        [](unsigned char ch) { return std::isdigit(ch); })) {
+            Fail(path, lineNo,
+                 "'" + tokens[0] +
+                     "': components are numbered by their order in the context; drop the index");
+        }
+        if (tokens.size() < 2) {
+            Fail(path, lineNo, "expected '<Component> <kind> ...'");
         }
         Component c;
         c.line = lineNo;
-        try {
-            size_t used = 0;
-            c.index = std::stoi(tokens[0], &used);
-            if (used != tokens[0].size()) {
-                throw std::invalid_argument("index");
-            }
-        } catch (const std::exception&) {
-            Fail(path, lineNo, "'" + tokens[0] + "' is not a component index");
-        }
-        if (c.index != static_cast<int>(context.components.size())) {
-            Fail(path, lineNo,
-                 "index " + tokens[0] + " out of order: expected " +
-                     std::to_string(context.components.size()));
-        }
-        c.name = tokens[1];
-        if (c.name.empty() || !std::isupper(static_cast<unsigned char>(c.name[0]))) {
+        c.index = static_cast<int>(context.components.size());
+        c.name = tokens[0];
+        if (!std::isupper(static_cast<unsigned char>(c.name[0]))) {
             Fail(path, lineNo, "component names start with a capital letter");
         }
         for (const auto& other : context.components) {
             if (other.name == c.name) {
-                Fail(path, lineNo, c.name + " is already component " + std::to_string(other.index));
+                Fail(path, lineNo,
+                     c.name + " is already component " + std::to_string(other.index) +
+                         " (line " + std::to_string(other.line) + ")");
             }
         }
-        const std::string& kind = tokens[2];
+        const std::string& kind = tokens[1];
         if (kind == "value") {
             c.kind = Kind::Value;
         } else if (kind == "flag") {
@@ -116,7 +112,7 @@ Catalog ParseCatalog(const std::string& path) {
         } else {
             Fail(path, lineNo, "unknown kind '" + kind + "' (value, flag, listener, config)");
         }
-        for (size_t i = 3; i < tokens.size(); ++i) {
+        for (size_t i = 2; i < tokens.size(); ++i) {
             const std::string& t = tokens[i];
             if (t == "unique") {
                 c.unique = true;
@@ -221,9 +217,9 @@ std::vector<Event> EventsOf(const Catalog& catalog) {
                     }
                 }
                 if (!found) {
-                    throw std::runtime_error("line " + std::to_string(c.line) + ": " + c.name +
-                                             " has listeners but context " + ctx.name +
-                                             " has no listener component " + e.listenerComponent);
+                    Fail(catalog.path, c.line,
+                         c.name + " has listeners but context " + ctx.name +
+                             " has no listener component " + e.listenerComponent);
                 }
                 events.push_back(e);
             }

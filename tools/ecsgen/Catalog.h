@@ -16,7 +16,7 @@ struct Field {
 };
 
 struct Component {
-    int index = 0;
+    int index = 0;  // its place in the context: the order of the catalogue's lines
     std::string name;
     Kind kind = Kind::Value;
     bool unique = false;
@@ -32,6 +32,7 @@ struct ContextDecl {
 };
 
 struct Catalog {
+    std::string path;  // where it was read, for errors that name its lines
     std::vector<ContextDecl> contexts;
 };
 

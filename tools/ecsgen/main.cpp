@@ -255,7 +255,31 @@ struct Generator {
         return out;
     }
 
+    // Every field type must be one the access layer can write; the error names the line.
+    void CheckFieldTypes() const {
+        for (const auto& ctx : catalog.contexts) {
+            for (const auto& c : ctx.components) {
+                for (const auto& f : c.fields) {
+                    try {
+                        CppType(f.type);
+                    } catch (const std::runtime_error& e) {
+                        throw std::runtime_error(catalog.path + ":" + std::to_string(c.line) +
+                                                 ": " + c.name + "." + f.name + ": " + e.what());
+                    }
+                }
+                if (c.kind == Kind::Listener &&
+                    (c.fields.size() != 1 || c.fields[0].type.rfind("list<", 0) != 0 ||
+                     !IsListenerInterface(Inner(c.fields[0].type, "list<")))) {
+                    throw std::runtime_error(catalog.path + ":" + std::to_string(c.line) +
+                                             ": listener " + c.name +
+                                             " needs one field 'value:list<I...Listener>'");
+                }
+            }
+        }
+    }
+
     void Run() {
+        CheckFieldTypes();
         EmitComponents();
         EmitSharedInterfaces();
         for (const auto& ctx : catalog.contexts) {
