@@ -12,7 +12,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/BrowserStorage.h"
 #include "engine/storage/KeyValueStore.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/core/Analytics.h"
+#include "engine/storage/Analytics.h"
 #include "game/tracking/ApplicationPauseTrackingSender.h"
 #include "game/tracking/EnterWorldMenuTrackingSystem.h"
 #include "game/tracking/GameOverTrackingSystem.h"

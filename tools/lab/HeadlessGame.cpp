@@ -16,7 +16,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Camera.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameController.h"

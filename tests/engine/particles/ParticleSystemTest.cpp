@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 

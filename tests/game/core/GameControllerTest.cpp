@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ecs/EcsError.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/GameController.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"

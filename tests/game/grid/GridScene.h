@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Camera.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/Feature.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ecs/EntityLink.h"
 #include "engine/scene/Camera.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/KeyValueStore.h"

@@ -6,7 +6,7 @@
 #include "../grid/GridScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/SceneError.h"
 
 using namespace GridTest;

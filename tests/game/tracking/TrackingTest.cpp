@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../support/Fixture.h"
-#include "engine/core/Analytics.h"
+#include "engine/storage/Analytics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/GameSystems.h"

@@ -5,7 +5,7 @@
 #include "../support/Fixture.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"

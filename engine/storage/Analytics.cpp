@@ -1,4 +1,4 @@
-#include "engine/core/Analytics.h"
+#include "engine/storage/Analytics.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "SceneTestSupport.h"
+#include "tests/engine/scene/SceneTestSupport.h"
 #include "engine/core/FatalError.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "engine/core/Analytics.h"
+#include "engine/storage/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
