@@ -20,6 +20,10 @@ using Brindlewood::Bench::AllocationScope;
 using Brindlewood::Bench::ReportAllocations;
 using Brindlewood::Engine::Collector;
 using Brindlewood::Engine::GroupEvent;
+using Brindlewood::Tessellon::Contexts;
+using Brindlewood::Tessellon::GameEntity;
+using Brindlewood::Tessellon::GameGroup;
+using Brindlewood::Tessellon::GameMatcher;
 
 namespace {
 

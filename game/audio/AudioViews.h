@@ -5,9 +5,9 @@ class AudioEngine;
 class Scene;
 }  // namespace Brindlewood::Engine
 
-class Contexts;
-
 namespace Brindlewood::Tessellon {
+
+class Contexts;
 
 // Voices of the scene's audio views.
 //

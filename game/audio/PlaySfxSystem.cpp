@@ -9,7 +9,7 @@ namespace Brindlewood::Tessellon {
 
 namespace {
 
-const SfxData* FindSfx(const SfxConfigComponent& config, const std::string& name) {
+const SfxData* FindSfx(const SfxConfig& config, const std::string& name) {
     for (const SfxData& sfx : config.sfxs) {
         if (sfx.audioClip != nullptr && sfx.audioClip->name() == name) {
             return &sfx;
@@ -27,7 +27,7 @@ PlaySfxSystem::PlaySfxSystem(Contexts& contexts)
           GameMatcher::AllOf({GameMatcher::AudioView(), GameMatcher::SfxAudio()}))) {}
 
 void PlaySfxSystem::Execute(std::vector<CommandEntity*>& entities) {
-    const SfxConfigComponent& config = *_game.sfxConfig().value;
+    const SfxConfig& config = *_game.sfxConfig().value;
     for (CommandEntity* command : entities) {
         const std::string& name = command->playSfx().name;
         if (const SfxData* sfx = FindSfx(config, name)) {

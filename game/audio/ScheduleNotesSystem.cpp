@@ -53,8 +53,8 @@ void ScheduleNotesSystem::Execute() {
     if (song == nullptr) {
         return;
     }
-    const SongsConfigComponent& config = *_game.songsConfig().value;
-    const GameConfigComponent& game = *_game.gameConfig().value;
+    const SongsConfig& config = *_game.songsConfig().value;
+    const GameConfig& game = *_game.gameConfig().value;
     const double now = _game.realTime().time;
     const double beatReference = _game.beatReferenceTime().value;
 

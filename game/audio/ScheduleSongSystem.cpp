@@ -23,7 +23,7 @@ void ScheduleSongSystem::Execute(std::vector<GameEntity*>& entities) {
         Engine::Log::Error("SongConfig " + song->name + " has no track");
         return;
     }
-    const SongsConfigComponent& config = *_game.songsConfig().value;
+    const SongsConfig& config = *_game.songsConfig().value;
     const double start = _game.dspTime().smoothDspTime + config.postScheduleDelay;
     if (GameEntity* music = _musicViews.GetSingleEntity()) {
         music->audioView().value->PlayScheduled(song->track, start, 1.0f, 0.0f);

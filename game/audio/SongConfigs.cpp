@@ -5,7 +5,7 @@
 
 namespace Brindlewood::Tessellon {
 
-const SongConfig* TryGetSongConfig(const SongsConfigComponent& config, std::string_view name) {
+const SongConfig* TryGetSongConfig(const SongsConfig& config, std::string_view name) {
     for (const SongConfig& song : config.songs) {
         if (song.name == name) {
             return &song;

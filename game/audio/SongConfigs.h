@@ -8,7 +8,7 @@
 namespace Brindlewood::Tessellon {
 
 // The first song of the designers' list whose name is exactly `name`, or nullptr.
-const SongConfig* TryGetSongConfig(const SongsConfigComponent& config, std::string_view name);
+const SongConfig* TryGetSongConfig(const SongsConfig& config, std::string_view name);
 
 // The song of CurrentSong; when there is none, logs "SongConfig not found: <name>" and
 // returns nullptr.

@@ -23,15 +23,15 @@ class GameController : public Engine::Behaviour {
 public:
     // The designers' settings, in the order they are set.
     struct Fields {
-        GameConfigComponent* gameConfig = nullptr;
-        WorldsConfigComponent* worldsConfig = nullptr;
-        SongsConfigComponent* songsConfig = nullptr;
+        GameConfig* gameConfig = nullptr;
+        WorldsConfig* worldsConfig = nullptr;
+        SongsConfig* songsConfig = nullptr;
         InitGridSystem::Settings initGridSettings;
-        TileConfigComponent* tileConfig = nullptr;
-        LevelCompleteConfigComponent* levelCompleteConfig = nullptr;
-        TemperatureConfigComponent* temperatureConfig = nullptr;
-        SfxConfigComponent* sfxConfig = nullptr;
-        TutorialConfigComponent* tutorialConfig = nullptr;
+        TileConfig* tileConfig = nullptr;
+        LevelCompleteConfig* levelCompleteConfig = nullptr;
+        TemperatureConfig* temperatureConfig = nullptr;
+        SfxConfig* sfxConfig = nullptr;
+        TutorialConfig* tutorialConfig = nullptr;
     };
 
     explicit GameController(Fields fields);

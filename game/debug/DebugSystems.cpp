@@ -38,7 +38,7 @@ DebugMultiTapSystem::DebugMultiTapSystem(Contexts& contexts)
 
 void DebugMultiTapSystem::Execute(std::vector<GameEntity*>& entities) {
     Engine::DestroyEntities(entities);
-    const GameConfigComponent& config = *_game.gameConfig().value;
+    const GameConfig& config = *_game.gameConfig().value;
     const double now = _game.realTime().time;
     const float window = config.tapWindowMs / 1000.0f;
     _targetTiles.GetEntities(_buffer);

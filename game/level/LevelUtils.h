@@ -8,9 +8,9 @@
 #include "game/level/Level.h"
 #include "game/level/Target.h"
 
-class GameContext;
-
 namespace Brindlewood::Tessellon {
+
+class GameContext;
 
 // A level text that does not parse: the line (1-based) and what is wrong with it.
 class LevelParseError : public std::runtime_error {

@@ -56,7 +56,7 @@ void InitWorldButtonDataSystem::Initialize() {
 }
 
 std::vector<WorldButtonData> InitWorldButtonDataSystem::CreateButtonData(
-    const WorldsConfigComponent& config) const {
+    const WorldsConfig& config) const {
     const std::set<std::string>& owned = _game.unlockedWorlds().worldNames;
     std::vector<WorldButtonData> buttons;
     buttons.reserve(config.worlds.size());

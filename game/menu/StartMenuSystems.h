@@ -74,7 +74,7 @@ class InitWorldButtonDataSystem final : public Engine::IInitializeSystem {
 public:
     explicit InitWorldButtonDataSystem(Contexts& contexts);
     void Initialize() override;
-    std::vector<WorldButtonData> CreateButtonData(const WorldsConfigComponent& config) const;
+    std::vector<WorldButtonData> CreateButtonData(const WorldsConfig& config) const;
 
 private:
     GameContext& _game;

@@ -37,7 +37,7 @@ struct SfxData {
     float volume = 1.0f;
 };
 
-struct GameConfigComponent {
+struct GameConfig {
     int32_t bpm;
     int32_t countInBars;
     float tapWindowMs;
@@ -52,24 +52,24 @@ struct GameConfigComponent {
     float enableTileTapDelay;
 };
 
-struct LevelCompleteConfigComponent {
+struct LevelCompleteConfig {
     float explodeTileInterval;
     float levelCompleteDuration;
     float gameOverDuration;
 };
 
-struct SongsConfigComponent {
+struct SongsConfig {
     std::vector<SongConfig> songs;
     float notePanWidth;
     float preScheduleDelay;
     float postScheduleDelay;
 };
 
-struct TileConfigComponent {
+struct TileConfig {
     std::vector<Engine::Color> fillColors;
 };
 
-struct TemperatureConfigComponent {
+struct TemperatureConfig {
     float initTemperature;
     float startLevelTemperature;
     float finishLevelTemperature;
@@ -78,15 +78,15 @@ struct TemperatureConfigComponent {
     float maxTapScoreTemperature;
 };
 
-struct WorldsConfigComponent {
+struct WorldsConfig {
     std::vector<WorldConfig> worlds;
 };
 
-struct SfxConfigComponent {
+struct SfxConfig {
     std::vector<SfxData> sfxs;
 };
 
-struct TutorialConfigComponent {
+struct TutorialConfig {
     int32_t nTapsRequired;
     float resetBeatTimeDelay;
 };

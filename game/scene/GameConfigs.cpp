@@ -26,7 +26,7 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     // half; 50 ms is tight enough to feel earned as "perfect" at 60 frames per second.
     // The tile-tap delay must stay shorter than the count-in minus the fill time (2 s - 1 s),
     // so a tile is armed before its first note's wait replaces the arming wait.
-    c.game = GameConfigComponent{
+    c.game = GameConfig{
         .bpm = kSongBpm,
         .countInBars = 1,
         .tapWindowMs = 130.0f,
@@ -49,7 +49,7 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     }
     // Notes are scheduled half a second ahead: far beyond any device buffer, and still inside
     // the last second of a tile's fill, when its colour is known.
-    c.songs = SongsConfigComponent{
+    c.songs = SongsConfig{
         .songs = {velmora},
         .notePanWidth = 0.6f,
         .preScheduleDelay = 0.5f,
@@ -57,7 +57,7 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     };
 
     // Coral, teal, amber, violet; the last entry is never drawn.
-    c.tile = TileConfigComponent{.fillColors = {
+    c.tile = TileConfig{.fillColors = {
                                      Engine::Color{1.00f, 0.42f, 0.42f, 1.0f},
                                      Engine::Color{0.20f, 0.80f, 0.75f, 1.0f},
                                      Engine::Color{1.00f, 0.76f, 0.25f, 1.0f},
@@ -67,14 +67,14 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
 
     // The first world is everyone's from the start; the others are the prizes, in this order.
     // Their icons and sceneries are the scene's (BuildWorlds).
-    c.worlds = WorldsConfigComponent{.worlds = {
+    c.worlds = WorldsConfig{.worlds = {
                                          {"starfield", "Starfield", nullptr, nullptr, true, true},
                                          {"embers", "Embers", nullptr, nullptr, true, true},
                                          {"deep_sea", "Deep Sea", nullptr, nullptr, true, true},
                                          {"fireworks", "Fireworks", nullptr, nullptr, true, true},
                                      }};
 
-    c.levelComplete = LevelCompleteConfigComponent{
+    c.levelComplete = LevelCompleteConfig{
         .explodeTileInterval = 0.08f,
         .levelCompleteDuration = 2.5f,
         .gameOverDuration = 1.5f,
@@ -83,7 +83,7 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     // The music's filter and the backdrop follow the temperature (the filter with its fourth
     // power): a level starts cool, good taps warm it up to the full sound at a long perfect
     // streak, a finished level is hot and a game over goes cold.
-    c.temperature = TemperatureConfigComponent{
+    c.temperature = TemperatureConfig{
         .initTemperature = 0.6f,
         .startLevelTemperature = 0.3f,
         .finishLevelTemperature = 1.0f,
@@ -99,7 +99,7 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
             SfxData{&audio.LoadClip(std::string("Audio/Sfx/") + name + ".wav"), volumes[i++]});
     }
 
-    c.tutorial = TutorialConfigComponent{.nTapsRequired = 4, .resetBeatTimeDelay = 1.0f};
+    c.tutorial = TutorialConfig{.nTapsRequired = 4, .resetBeatTimeDelay = 1.0f};
     return c;
 }
 

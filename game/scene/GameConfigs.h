@@ -13,14 +13,14 @@ namespace Brindlewood::Tessellon {
 // and its notes, tile colours, level-end timings, temperatures, sound effects, tutorial.
 // The clips are loaded through the audio engine when the records are made.
 struct GameConfigs {
-    GameConfigComponent game;
-    WorldsConfigComponent worlds;
-    SongsConfigComponent songs;
-    TileConfigComponent tile;
-    LevelCompleteConfigComponent levelComplete;
-    TemperatureConfigComponent temperature;
-    SfxConfigComponent sfx;
-    TutorialConfigComponent tutorial;
+    GameConfig game;
+    WorldsConfig worlds;
+    SongsConfig songs;
+    TileConfig tile;
+    LevelCompleteConfig levelComplete;
+    TemperatureConfig temperature;
+    SfxConfig sfx;
+    TutorialConfig tutorial;
 
     // The start-up object's settings pointing at these records.
     GameController::Fields fields();

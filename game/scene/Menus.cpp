@@ -272,7 +272,7 @@ void BuildUnlockedWorldMenu(Engine::SceneObject& canvas, Contexts& contexts) {
 
 }  // namespace
 
-void BuildMenus(Engine::SceneObject& canvas, WorldsConfigComponent& worlds, Contexts& contexts) {
+void BuildMenus(Engine::SceneObject& canvas, WorldsConfig& worlds, Contexts& contexts) {
     BuildWorlds(canvas.scene(), worlds);
     RegisterPrizeTemplates(canvas.scene());
     BuildNextLevelMenu(canvas, contexts);

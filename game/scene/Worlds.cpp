@@ -298,7 +298,7 @@ constexpr WorldScenery kSceneries[] = {
 
 }  // namespace
 
-void BuildWorlds(Engine::Scene& scene, WorldsConfigComponent& worlds) {
+void BuildWorlds(Engine::Scene& scene, WorldsConfig& worlds) {
     for (const WorldScenery& scenery : kSceneries) {
         scene.RegisterTemplate(scenery.templateName, scenery.build);
     }

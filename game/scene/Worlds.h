@@ -17,6 +17,6 @@ inline constexpr uint32_t kSceneryCameraLayers = 3u << kSceneryCameraLayer;
 
 // Registers each world's scenery template and gives the worlds of the configuration their
 // icons and sceneries, found by the world's name. Throws SceneError for a world without one.
-void BuildWorlds(Engine::Scene& scene, WorldsConfigComponent& worlds);
+void BuildWorlds(Engine::Scene& scene, WorldsConfig& worlds);
 
 }  // namespace Brindlewood::Tessellon

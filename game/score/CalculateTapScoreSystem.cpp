@@ -17,7 +17,7 @@ void CalculateTapScoreSystem::Execute(std::vector<GameEntity*>& entities) {
 }
 
 int32_t CalculateTapScoreSystem::CalculateScore(double deltaSeconds) {
-    const GameConfigComponent& config = *_game.gameConfig().value;
+    const GameConfig& config = *_game.gameConfig().value;
     const double error = std::fabs(deltaSeconds);
     const double perfectWindow = static_cast<double>(config.perfectTapWindowMs / 1000.0f);
     if (error <= perfectWindow) {

@@ -32,7 +32,7 @@ RenderTapScoreSystem::RenderTapScoreSystem(Contexts& contexts)
     // Every score a tap can earn and the usual streaks are made up front: a tap then only
     // looks its texts up.
     if (_game.hasGameConfig()) {
-        const GameConfigComponent& config = *_game.gameConfig().value;
+        const GameConfig& config = *_game.gameConfig().value;
         for (int score = config.minTapScore; score <= config.maxTapScore; ++score) {
             GetScoreLabelText(score);
         }

@@ -11,7 +11,7 @@ CheckTileTargetExpiredSystem::CheckTileTargetExpiredSystem(Contexts& contexts)
           {GameMatcher::TileView(), GameMatcher::TileFill(), GameMatcher::Target()}))) {}
 
 void CheckTileTargetExpiredSystem::Execute() {
-    const GameConfigComponent& config = *_game.gameConfig().value;
+    const GameConfig& config = *_game.gameConfig().value;
     const double now = _game.realTime().time;
     const float lateness = config.tapWindowMs / 1000.0f;
     _tiles.GetEntities(_buffer);

@@ -39,8 +39,8 @@ void UpdateTemperatureTapScoreSystem::Execute(std::vector<GameEntity*>& entities
 }
 
 void UpdateTemperatureTapScoreSystem::UpdateTemperature(int32_t score) {
-    const GameConfigComponent& config = *_game.gameConfig().value;
-    const TemperatureConfigComponent& temperatures = *_game.temperatureConfig().value;
+    const GameConfig& config = *_game.gameConfig().value;
+    const TemperatureConfig& temperatures = *_game.temperatureConfig().value;
     const float minT = temperatures.minTapScoreTemperature;
     const float maxT = temperatures.maxTapScoreTemperature;
     const float mid = (minT + maxT) * 0.5f;

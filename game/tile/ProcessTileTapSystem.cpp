@@ -38,7 +38,7 @@ void ProcessTileTapSystem::ProcessEntity(GameEntity* entity) {
         return;
     }
     entity->isFillFinished(true);
-    const GameConfigComponent& config = *_game.gameConfig().value;
+    const GameConfig& config = *_game.gameConfig().value;
     // The moment is taken relative to the frame's end in double precision, so that hours into
     // a run a tap is judged as exactly as in its first minute.
     const auto& clock = _game.realTime();

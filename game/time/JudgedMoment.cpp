@@ -6,7 +6,7 @@
 namespace Brindlewood::Tessellon {
 
 double TargetMoment(GameContext& game, const Target& target) {
-    const GameConfigComponent& config = *game.gameConfig().value;
+    const GameConfig& config = *game.gameConfig().value;
     return BeatUtils::GetTargetTime(target, game.beatReferenceTime().value, config.bpm) +
            static_cast<double>(config.tapTargetOffsetMs / 1000.0f);
 }

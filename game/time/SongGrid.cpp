@@ -11,7 +11,7 @@ std::optional<SongGrid> SongGrid::Of(GameContext& game) {
         return std::nullopt;
     }
     const auto& song = game.songTime();
-    const GameConfigComponent& config = *game.gameConfig().value;
+    const GameConfig& config = *game.gameConfig().value;
     SongGrid grid;
     const double secondsPerSixteenth = 60.0 / config.bpm * 0.25;
     grid._duration = song.duration;

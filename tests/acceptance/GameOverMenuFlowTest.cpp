@@ -19,6 +19,10 @@ namespace {
 
 using json = nlohmann::ordered_json;
 using namespace Brindlewood;
+using Tessellon::Contexts;
+using Tessellon::GameContext;
+using Tessellon::GameEntity;
+using Tessellon::GameMatcher;
 using Tessellon::GameOverMenuView;
 using Tessellon::Lab::Autoplay;
 using Tessellon::Lab::AutoplayOptions;

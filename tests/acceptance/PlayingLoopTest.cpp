@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 using Brindlewood::Tessellon::BeatUtils;
+using Brindlewood::Tessellon::GameMatcher;
 using Brindlewood::Tessellon::Level;
 using Brindlewood::Tessellon::Target;
 using Brindlewood::Tessellon::Lab::Autoplay;

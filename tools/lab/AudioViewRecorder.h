@@ -8,8 +8,10 @@
 #include "engine/ecs/Matcher.h"
 #include "game/audio/IAudioView.h"
 
+namespace Brindlewood::Tessellon {
 class GameContext;
 class GameEntity;
+}  // namespace Brindlewood::Tessellon
 
 namespace Brindlewood::Tessellon::Lab {
 

@@ -214,7 +214,7 @@ void Autoplay::Start() {
     _observers = std::make_unique<Observers>(*this, _options.recordEvents);
 
     GameContext& game = _game->contexts().game;
-    const GameConfigComponent& c = *game.gameConfig().value;
+    const GameConfig& c = *game.gameConfig().value;
     if (_options.recordEvents) {
         Record({{"event", "config"},
                 {"bpm", c.bpm},
@@ -274,7 +274,7 @@ void Autoplay::OnLevelLoaded(const Level& level) {
 }
 
 void Autoplay::OnLevelEnded(bool finished) {
-    const LevelCompleteConfigComponent& c = *_game->contexts().game.levelCompleteConfig().value;
+    const LevelCompleteConfig& c = *_game->contexts().game.levelCompleteConfig().value;
     _finished = _finished || finished;
     _endTime = _game->time();
     // No player taps on after the end: a planned tap would land on whatever menu comes up

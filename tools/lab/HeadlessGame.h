@@ -18,11 +18,10 @@ class Renderer;
 class Scene;
 }  // namespace Brindlewood::Engine
 
-class Contexts;
-
 namespace Brindlewood::Tessellon {
+class Contexts;
 class GameController;
-}
+}  // namespace Brindlewood::Tessellon
 
 namespace Brindlewood::Tessellon::Lab {
 

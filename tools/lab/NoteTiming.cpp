@@ -46,7 +46,7 @@ Run Play(const AutoplayOptions& options) {
     out.summary = run.Summary();
     out.latency = run.game().audio().device().outputLatency();
     GameContext& game = run.game().contexts().game;
-    const SongsConfigComponent& songs = *game.songsConfig().value;
+    const SongsConfig& songs = *game.songsConfig().value;
     for (const SongConfig& song : songs.songs) {
         if (song.name == game.currentSong().name && song.track != nullptr) {
             const double duration =

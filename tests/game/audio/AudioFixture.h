@@ -59,8 +59,8 @@ public:
     Engine::AudioClip explosion = Clip("explosion");
     Engine::AudioClip coin = Clip("coin2");
     Engine::AudioClip scoring = Clip("scoring");
-    Tessellon::SongsConfigComponent songs{{}, 0.6f, 0.5f, 1.0f};
-    Tessellon::SfxConfigComponent sfx;
+    Tessellon::SongsConfig songs{{}, 0.6f, 0.5f, 1.0f};
+    Tessellon::SfxConfig sfx;
     Engine::Scene scene;
 };
 

@@ -17,14 +17,14 @@ using namespace Brindlewood::Tessellon;
 namespace {
 
 struct Records {
-    Tessellon::GameConfigComponent game{};
-    Tessellon::WorldsConfigComponent worlds{};
-    Tessellon::SongsConfigComponent songs{};
-    Tessellon::TileConfigComponent tile{};
-    Tessellon::LevelCompleteConfigComponent levelComplete{};
-    Tessellon::TemperatureConfigComponent temperature{};
-    Tessellon::SfxConfigComponent sfx{};
-    Tessellon::TutorialConfigComponent tutorial{};
+    Tessellon::GameConfig game{};
+    Tessellon::WorldsConfig worlds{};
+    Tessellon::SongsConfig songs{};
+    Tessellon::TileConfig tile{};
+    Tessellon::LevelCompleteConfig levelComplete{};
+    Tessellon::TemperatureConfig temperature{};
+    Tessellon::SfxConfig sfx{};
+    Tessellon::TutorialConfig tutorial{};
 
     GameController::Fields Fields() {
         return {&game, &worlds, &songs, {}, &tile, &levelComplete, &temperature, &sfx, &tutorial};

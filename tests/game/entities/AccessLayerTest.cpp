@@ -9,6 +9,7 @@
 #include "game/scene/Configs.h"
 
 using namespace Brindlewood;
+using namespace Brindlewood::Tessellon;
 using Engine::EcsError;
 
 TEST(AccessLayer, EveryContextHasItsComponentsInCatalogueOrder) {
@@ -44,7 +45,9 @@ TEST(AccessLayer, EveryContextHasItsComponentsInCatalogueOrder) {
     EXPECT_EQ(GameComponentsLookup::componentTypes[46].fullName,
               "Brindlewood.Tessellon.ScoreComponent");
     EXPECT_EQ(GameComponentsLookup::componentTypes[5].fullName, "GameConfigComponent");
-    EXPECT_EQ(GameComponentsLookup::componentTypes[5].type, typeid(::GameConfigComponent));
+    EXPECT_EQ(GameComponentsLookup::componentTypes[5].type, typeid(Tessellon::GameConfigComponent));
+    // The component holds the designers' record, which has a name of its own.
+    EXPECT_TRUE((std::is_same_v<decltype(GameConfigComponent::value), GameConfig*>));
     EXPECT_EQ(GameComponentsLookup::componentTypes[4].fullName, "AnyScoreListenerComponent");
 }
 
@@ -77,7 +80,7 @@ TEST(AccessLayer, SettingAUniqueTwiceFailsWithItsOwnTextAndChangesNothing) {
     }
     EXPECT_EQ(game.score().value, 7);
 
-    Tessellon::GameConfigComponent config{};
+    Tessellon::GameConfig config{};
     game.SetGameConfig(&config);
     try {
         game.SetGameConfig(&config);

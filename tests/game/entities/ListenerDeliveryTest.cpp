@@ -7,6 +7,7 @@
 #include "game/entities/EventSystems.h"
 
 using namespace Brindlewood;
+using namespace Brindlewood::Tessellon;
 
 namespace {
 

@@ -164,7 +164,7 @@ protected:
         game.isLevelFinished(false);
     }
 
-    Tessellon::WorldsConfigComponent worlds{{World("starfield", "Starfield"),
+    Tessellon::WorldsConfig worlds{{World("starfield", "Starfield"),
                                              World("embers", "Embers"),
                                              World("deep_sea", "Deep Sea")}};
     Engine::Scene scene;

@@ -15,7 +15,7 @@ using namespace Brindlewood;
 using namespace Brindlewood::Tessellon;
 
 struct Records {
-    Tessellon::GameConfigComponent game{
+    Tessellon::GameConfig game{
         .bpm = 120,
         .countInBars = 1,
         .tapWindowMs = 100,
@@ -29,9 +29,9 @@ struct Records {
         .prizeLevelInterval = 5,
         .enableTileTapDelay = 0.25f,
     };
-    Tessellon::TileConfigComponent tile{{Engine::Color(1, 0, 0, 1), Engine::Color(0, 1, 0, 1),
+    Tessellon::TileConfig tile{{Engine::Color(1, 0, 0, 1), Engine::Color(0, 1, 0, 1),
                                          Engine::Color(0, 0, 1, 1), Engine::Color(1, 1, 1, 1)}};
-    Tessellon::LevelCompleteConfigComponent levelComplete{
+    Tessellon::LevelCompleteConfig levelComplete{
         .explodeTileInterval = 0.1f, .levelCompleteDuration = 2.0f, .gameOverDuration = 1.0f};
 };
 

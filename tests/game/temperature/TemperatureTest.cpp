@@ -31,7 +31,7 @@ protected:
 
     void Tap(int32_t score) { game.CreateEntity()->AddTapScore(score); }
 
-    Tessellon::TemperatureConfigComponent temperatures{
+    Tessellon::TemperatureConfig temperatures{
         .initTemperature = 0.5f,
         .startLevelTemperature = 0.1f,
         .finishLevelTemperature = 0.9f,

@@ -91,7 +91,7 @@ protected:
     }
     int Taps() { return game.tutorialEntity()->tutorialStatus().nTaps; }
 
-    Tessellon::TutorialConfigComponent tutorialConfig{.nTapsRequired = 3,
+    Tessellon::TutorialConfig tutorialConfig{.nTapsRequired = 3,
                                                       .resetBeatTimeDelay = 1.0f};
     StartTutorialSystem start{contexts};
     ScheduleNextTutorialTargetSystem schedule{contexts};

@@ -81,7 +81,7 @@ TEST_F(Scenery, AFireworkBurstsFromAnIdleEmitterInOneOfItsColours) {
 }
 
 TEST_F(Scenery, TheFireworksLauncherOfAFinishedBurstIsIdleAgain) {
-    WorldsConfigComponent worlds;
+    WorldsConfig worlds;
     worlds.worlds.push_back({"fireworks", "Fireworks", nullptr, nullptr, true, true});
     BuildWorlds(scene, worlds);
     Engine::SceneObject& root = scene.Instantiate("Fireworks Scenery");

@@ -58,7 +58,7 @@ protected:
         InitUnlockedWorldsSystem(contexts).Initialize();
     }
 
-    Tessellon::WorldsConfigComponent worlds{{World("A"), World("B"), World("C"), World("D")}};
+    Tessellon::WorldsConfig worlds{{World("A"), World("B"), World("C"), World("D")}};
     SaveCurrentWorldSystem saveCurrent{contexts};
     SaveUnlockedWorldsSystem saveUnlocked{contexts};
 };
