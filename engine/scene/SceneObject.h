@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/sequence/TweenTargets.h"
 
 namespace Brindlewood::Engine {
 
@@ -28,7 +29,7 @@ class Scene;
 // World space: position() = parent's position + parent's world scale × localPosition, and
 // lossyScale() = parent's world scale × localScale, component by component. For the objects
 // under an interface canvas the same rules hold in canvas pixels (origin top left, y down).
-class SceneObject {
+class SceneObject final : public ITransformTarget {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -46,17 +47,19 @@ public:
     void SetActive(bool active);
 
     // Transform.
-    Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
-    Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
-    Vector3 position() const;
-    void SetPosition(Vector3 worldPosition);
+    Vector3 localPosition() const override { return _localPosition; }
+    void SetLocalPosition(Vector3 position) override { _localPosition = position; }
+    Vector3 localScale() const override { return _localScale; }
+    void SetLocalScale(Vector3 scale) override { _localScale = scale; }
+    Vector3 position() const override;
+    void SetPosition(Vector3 worldPosition) override;
     Vector3 lossyScale() const;
     // Moves the object by `delta` in world units.
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     Vector3 TransformPoint(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+    // Tweens of its place and size belong to the object itself.
+    SceneObject& TweenOwner() override { return *this; }
 
     // Hierarchy.
     SceneObject* parent() const { return _parent; }

@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/sequence/SlotList.h"
 
 namespace Brindlewood::Engine {
@@ -187,22 +186,22 @@ Tween TweenRunner::Color(IColorTarget& target, Engine::Color to, float duration)
     return HandleOf(index);
 }
 
-Tween TweenRunner::Scale(SceneObject& object, Vector3 to, float duration) {
-    uint32_t index = NewSlot(Kind::Scale, &object, duration);
+Tween TweenRunner::Scale(ITransformTarget& object, Vector3 to, float duration) {
+    uint32_t index = NewSlot(Kind::Scale, &object.TweenOwner(), duration);
     _slots[index].object = &object;
     _slots[index].to = {to.x, to.y, to.z, 0.0f};
     return HandleOf(index);
 }
 
-Tween TweenRunner::Move(SceneObject& object, Vector3 to, float duration) {
-    uint32_t index = NewSlot(Kind::Move, &object, duration);
+Tween TweenRunner::Move(ITransformTarget& object, Vector3 to, float duration) {
+    uint32_t index = NewSlot(Kind::Move, &object.TweenOwner(), duration);
     _slots[index].object = &object;
     _slots[index].to = {to.x, to.y, to.z, 0.0f};
     return HandleOf(index);
 }
 
-Tween TweenRunner::MoveLocal(SceneObject& object, Vector3 to, float duration) {
-    uint32_t index = NewSlot(Kind::MoveLocal, &object, duration);
+Tween TweenRunner::MoveLocal(ITransformTarget& object, Vector3 to, float duration) {
+    uint32_t index = NewSlot(Kind::MoveLocal, &object.TweenOwner(), duration);
     _slots[index].object = &object;
     _slots[index].to = {to.x, to.y, to.z, 0.0f};
     return HandleOf(index);
@@ -217,9 +216,9 @@ Tween TweenRunner::Float(SceneObject& owner, float from, float to, float duratio
     return HandleOf(index);
 }
 
-Tween TweenRunner::PunchScale(SceneObject& object, Vector3 punch, float duration, int vibrato,
+Tween TweenRunner::PunchScale(ITransformTarget& object, Vector3 punch, float duration, int vibrato,
                               float elasticity) {
-    uint32_t index = NewSlot(Kind::Punch, &object, duration);
+    uint32_t index = NewSlot(Kind::Punch, &object.TweenOwner(), duration);
     Slot& slot = _slots[index];
     slot.object = &object;
     slot.to = {punch.x, punch.y, punch.z, 0.0f};
@@ -228,9 +227,9 @@ Tween TweenRunner::PunchScale(SceneObject& object, Vector3 punch, float duration
     return HandleOf(index);
 }
 
-Tween TweenRunner::ShakePosition(SceneObject& object, float duration, float strength, int vibrato,
+Tween TweenRunner::ShakePosition(ITransformTarget& object, float duration, float strength, int vibrato,
                                  float randomness, bool snapping, bool fadeOut) {
-    uint32_t index = NewSlot(Kind::Shake, &object, duration);
+    uint32_t index = NewSlot(Kind::Shake, &object.TweenOwner(), duration);
     Slot& slot = _slots[index];
     slot.object = &object;
     slot.strength = strength;

@@ -87,23 +87,23 @@ public:
 
     Tween Alpha(IAlphaTarget& target, float to, float duration);
     Tween Color(IColorTarget& target, Engine::Color to, float duration);
-    Tween Scale(SceneObject& object, Vector3 to, float duration);
+    Tween Scale(ITransformTarget& object, Vector3 to, float duration);
     // World position.
-    Tween Move(SceneObject& object, Vector3 to, float duration);
-    Tween MoveLocal(SceneObject& object, Vector3 to, float duration);
+    Tween Move(ITransformTarget& object, Vector3 to, float duration);
+    Tween MoveLocal(ITransformTarget& object, Vector3 to, float duration);
     // Calls `setter` with a value going from `from` to `to`.
     Tween Float(SceneObject& owner, float from, float to, float duration,
                 std::function<void(float)> setter);
     // Swings the scale out by `punch` and back to where it was. vibrato: swings beyond the
     // first (0: one swing out and back); elasticity 0..1: how far each backswing goes past
     // the start. The punch keeps its own shape; an ease set on it is not used.
-    Tween PunchScale(SceneObject& object, Vector3 punch, float duration, int vibrato = 10,
+    Tween PunchScale(ITransformTarget& object, Vector3 punch, float duration, int vibrato = 10,
                      float elasticity = 1.0f);
     // Shakes the local position in the plane around where it was, then puts it back.
     // strength: the largest offset; vibrato: shakes per second; randomness: 0..180 degrees of
     // change of direction between shakes; snapping rounds offsets to whole units; fadeOut
     // lowers the strength to 0 towards the end. Uses Random::Shared(); no ease.
-    Tween ShakePosition(SceneObject& object, float duration, float strength, int vibrato = 10,
+    Tween ShakePosition(ITransformTarget& object, float duration, float strength, int vibrato = 10,
                         float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     TweenSequence NewSequence(SceneObject& owner);
 
@@ -159,7 +159,7 @@ private:
         const SceneObject* owner = nullptr;
         IAlphaTarget* alphaTarget = nullptr;
         IColorTarget* colorTarget = nullptr;
-        SceneObject* object = nullptr;
+        ITransformTarget* object = nullptr;
         Ease ease = kDefaultEase;
         float delay = 0.0f;
         float duration = 0.0f;

@@ -25,4 +25,21 @@ public:
     virtual SceneObject& TweenOwner() const = 0;
 };
 
+// Something whose place and size a tween can animate: a scene object, with its position in the
+// world and its position and scale relative to its parent. Its tweens belong to TweenOwner().
+// Never deleted through this interface.
+class ITransformTarget {
+public:
+    virtual Vector3 localPosition() const = 0;
+    virtual void SetLocalPosition(Vector3 position) = 0;
+    virtual Vector3 localScale() const = 0;
+    virtual void SetLocalScale(Vector3 scale) = 0;
+    virtual Vector3 position() const = 0;
+    virtual void SetPosition(Vector3 worldPosition) = 0;
+    virtual SceneObject& TweenOwner() = 0;
+
+protected:
+    ~ITransformTarget() = default;
+};
+
 }  // namespace Brindlewood::Engine
