@@ -1,5 +1,6 @@
 // What the mixer costs the audio thread: one 512-frame buffer (10.7 ms of sound) with 32
-// voices sounding, panned across the field, and the music filter gliding. Reports heap
+// voices sounding, panned across the field, and the music filter gliding; the clips held as
+// stereo float or, as the game's sound files load, as 16-bit mono. Reports heap
 // allocations per buffer ("allocs/iter"), which must be 0.
 #include <benchmark/benchmark.h>
 
@@ -16,12 +17,17 @@ using Brindlewood::Bench::AllocationScope;
 
 namespace {
 
-AudioClip Tone(double hz, int64_t frames) {
+AudioClip Tone(double hz, int64_t frames, bool int16Mono) {
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    std::vector<int16_t> narrow(static_cast<size_t>(frames));
     for (int64_t i = 0; i < frames; ++i) {
         float v = 0.2f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / 48000.0));
         samples[static_cast<size_t>(2 * i)] = v;
         samples[static_cast<size_t>(2 * i + 1)] = -v;
+        narrow[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(v * 32767.0f));
+    }
+    if (int16Mono) {
+        return AudioClip("tone", std::move(narrow), 1, 48000);
     }
     return AudioClip("tone", samples, 2, 48000);
 }
@@ -33,7 +39,7 @@ void BM_MixBuffer(benchmark::State& state) {
     std::vector<AudioClip> clips;
     clips.reserve(8);
     for (int i = 0; i < 8; ++i) {
-        clips.push_back(Tone(110.0 * (i + 1), 48000 + 777 * i));
+        clips.push_back(Tone(110.0 * (i + 1), 48000 + 777 * i, state.range(1) != 0));
     }
     std::vector<AudioVoice> voices;
     for (int i = 0; i < voiceCount; ++i) {
@@ -68,6 +74,9 @@ void BM_MixBuffer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MixBuffer)->Arg(0)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBuffer)
+    ->ArgNames({"voices", "int16_mono"})
+    ->ArgsProduct({{0, 8, 32, 64}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -12,26 +13,90 @@
 
 namespace Brindlewood::Engine {
 
+namespace {
+
+// Exact for every 16-bit value: the same float a WAV decoder gives (v / 32768).
+constexpr float kInt16Scale = 1.0f / 32768.0f;
+
+}  // namespace
+
+void AudioClip::CheckShape(size_t samples, int channels, int sampleRate) const {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0 ||
+        samples % static_cast<size_t>(channels) != 0) {
+        throw AudioError(fmt::format("clip \"{}\": {} samples cannot be {} channels at {} Hz",
+                                     _name, samples, channels, sampleRate));
+    }
+}
+
+void AudioClip::KeepFloat(std::span<const float> interleaved, int channels, int sampleRate) {
+    _format = ClipSampleFormat::Float32;
+    _channels = channels;
+    if (sampleRate == kAudioSampleRate) {
+        _float.assign(interleaved.begin(), interleaved.end());
+    } else {
+        _float = Resampler::Convert(interleaved, channels, sampleRate, kAudioSampleRate);
+    }
+    _frames = static_cast<int64_t>(_float.size()) / channels;
+}
+
 AudioClip::AudioClip(std::string name, std::span<const float> interleaved, int channels,
                      int sampleRate)
     : _name(std::move(name)), _sourceRate(sampleRate) {
-    if ((channels != 1 && channels != 2) || sampleRate <= 0 ||
-        interleaved.size() % static_cast<size_t>(channels) != 0) {
-        throw AudioError(fmt::format("clip \"{}\": {} samples cannot be {} channels at {} Hz",
-                                     _name, interleaved.size(), channels, sampleRate));
-    }
-    std::vector<float> converted =
-        Resampler::Convert(interleaved, channels, sampleRate, kAudioSampleRate);
-    if (channels == 2) {
-        _samples = std::move(converted);
-    } else {
-        _samples.resize(converted.size() * 2);
-        for (size_t i = 0; i < converted.size(); ++i) {
-            _samples[2 * i] = converted[i];
-            _samples[2 * i + 1] = converted[i];
+    CheckShape(interleaved.size(), channels, sampleRate);
+    KeepFloat(interleaved, channels, sampleRate);
+}
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> interleaved, int channels,
+                     int sampleRate)
+    : _name(std::move(name)), _sourceRate(sampleRate) {
+    CheckShape(interleaved.size(), channels, sampleRate);
+    if (sampleRate != kAudioSampleRate) {
+        std::vector<float> wide(interleaved.size());
+        for (size_t i = 0; i < wide.size(); ++i) {
+            wide[i] = static_cast<float>(interleaved[i]) * kInt16Scale;
         }
+        KeepFloat(wide, channels, sampleRate);
+        return;
     }
-    _frames = static_cast<int64_t>(_samples.size() / 2);
+    _format = ClipSampleFormat::Int16;
+    _channels = channels;
+    _int16 = std::move(interleaved);
+    _frames = static_cast<int64_t>(_int16.size()) / channels;
+}
+
+void AudioClip::WidenFrames(int64_t first, int count, float* __restrict out) const {
+    const auto n = static_cast<size_t>(count);
+    const auto at = static_cast<size_t>(first) * static_cast<size_t>(_channels);
+    if (_format == ClipSampleFormat::Int16) {
+        const int16_t* __restrict src = _int16.data() + at;
+        if (_channels == 1) {
+            for (size_t i = 0; i < n; ++i) {
+                const float v = static_cast<float>(src[i]) * kInt16Scale;
+                out[2 * i] = v;
+                out[2 * i + 1] = v;
+            }
+        } else {
+            for (size_t i = 0; i < 2 * n; ++i) {
+                out[i] = static_cast<float>(src[i]) * kInt16Scale;
+            }
+        }
+        return;
+    }
+    const float* __restrict src = _float.data() + at;
+    if (_channels == 1) {
+        for (size_t i = 0; i < n; ++i) {
+            out[2 * i] = src[i];
+            out[2 * i + 1] = src[i];
+        }
+    } else {
+        std::copy(src, src + 2 * n, out);
+    }
+}
+
+std::vector<float> AudioClip::StereoSamples() const {
+    std::vector<float> stereo(static_cast<size_t>(_frames) * 2);
+    WidenFrames(0, static_cast<int>(_frames), stereo.data());
+    return stereo;
 }
 
 int AudioClip::sampleRate() const {
@@ -45,12 +110,16 @@ double AudioClip::length() const {
 std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
                                               std::string_view fileName) {
     // Checked before anything is decoded or converted: a long file at a low rate is small on
-    // disk but huge once it is 48 kHz stereo float.
+    // disk but huge once it is 48 kHz float.
     const WavInfo info = WavFile::ReadInfo(bytes, fileName);
     if (info.seconds() > kLongestClipSeconds) {
         throw AudioClipError(
             fmt::format("{}: the clip is {:.1f} s long; clips may be at most {:.0f} s", fileName,
                         info.seconds(), kLongestClipSeconds));
+    }
+    if (info.fitsInt16()) {
+        return std::make_unique<AudioClip>(std::move(name), WavFile::DecodeInt16(bytes, fileName),
+                                           info.channels, info.sampleRate);
     }
     WavData wav = WavFile::Decode(bytes, fileName);
     return std::make_unique<AudioClip>(std::move(name), wav.samples, wav.channels, wav.sampleRate);

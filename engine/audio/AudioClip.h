@@ -11,17 +11,27 @@ namespace Brindlewood::Engine {
 
 class Resources;
 
-// A sound ready for the mixer: 48 kHz stereo float samples, converted once when it is made.
-// Its data never changes afterwards, so the audio thread reads it without locks; a clip must
-// outlive every voice that plays it.
+// How a clip holds its samples: 16-bit integers as most sound files store them, or 32-bit
+// float for everything else (24/32-bit and float files, and whatever had to change rate).
+enum class ClipSampleFormat : uint8_t { Int16, Float32 };
+
+// A sound ready for the mixer: 48 kHz, mono or stereo as its file has it, in the file's own
+// 16-bit samples where it has them. The mixer widens it to stereo float while it mixes, so a
+// 16-bit mono note takes a quarter of the memory it would as stereo float. A clip at another
+// rate is converted to 48 kHz once, when it is made. Its data never changes afterwards, so
+// the audio thread reads it without locks; a clip must outlive every voice that plays it.
 class AudioClip {
 public:
     // The longest clip a file may hold, in seconds: five minutes, longer than any song loop,
-    // and about 110 MB once converted. A longer file is refused when it is loaded.
+    // and at most about 110 MB once held (stereo float after a change of rate). A longer file
+    // is refused when it is loaded.
     static constexpr double kLongestClipSeconds = 300.0;
 
-    // Converts interleaved samples of one or two channels at any rate to the mixer's format.
+    // Interleaved samples of one or two channels at any rate, kept as float.
     AudioClip(std::string name, std::span<const float> interleaved, int channels, int sampleRate);
+    // Interleaved 16-bit samples of one or two channels. At 48 kHz they are kept as they are;
+    // at any other rate they are converted to 48 kHz float.
+    AudioClip(std::string name, std::vector<int16_t> interleaved, int channels, int sampleRate);
 
     // Loads a WAV file through the resources; the clip's name is the file name without its
     // extension ("Audio/C4.wav" is "C4"). A bad file, or one longer than kLongestClipSeconds,
@@ -39,16 +49,37 @@ public:
     double length() const;
     // The rate of the source the clip was made from (before conversion).
     int sourceSampleRate() const { return _sourceRate; }
+    // 1 or 2, as the source had it.
+    int channels() const { return _channels; }
+    ClipSampleFormat format() const { return _format; }
+    // What the samples take in memory.
+    size_t byteSize() const { return _int16.size() * sizeof(int16_t) + _float.size() * sizeof(float); }
 
-    // Interleaved stereo frames, sampleCount() × 2 floats.
-    const float* data() const { return _samples.data(); }
-    std::span<const float> samples() const { return _samples; }
+    // Frames [first, first + count) as interleaved stereo float, exactly as the mixer hears
+    // them: a pointer into the clip when it is stereo float already, otherwise `scratch` (room
+    // for count × 2 floats) filled with the widened frames. No allocation; for the audio thread.
+    const float* StereoFrames(int64_t first, int count, float* scratch) const {
+        if (_channels == 2 && _format == ClipSampleFormat::Float32) {
+            return _float.data() + 2 * first;
+        }
+        WidenFrames(first, count, scratch);
+        return scratch;
+    }
+    // The whole clip as interleaved stereo float, sampleCount() × 2 values (for tools and tests).
+    std::vector<float> StereoSamples() const;
 
 private:
+    void WidenFrames(int64_t first, int count, float* out) const;
+    void CheckShape(size_t samples, int channels, int sampleRate) const;
+    void KeepFloat(std::span<const float> interleaved, int channels, int sampleRate);
+
     std::string _name;
-    std::vector<float> _samples;
+    std::vector<int16_t> _int16;
+    std::vector<float> _float;
     int64_t _frames = 0;
     int _sourceRate = 0;
+    int _channels = 2;
+    ClipSampleFormat _format = ClipSampleFormat::Float32;
 };
 
 }  // namespace Brindlewood::Engine

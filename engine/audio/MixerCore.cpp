@@ -69,9 +69,11 @@ void SumBuses(float* __restrict dst, const float* __restrict music, const float*
     }
 }
 
-// Adds `count` frames of the playback into `dst`, looping or ending as its clip does. `fade`,
-// when not null, counts down a linear fade to silence. Returns true when the sound ended.
-bool Read(Playback& p, float* dst, int count, int* fade) {
+// Adds `count` frames (at most a chunk) of the playback into `dst`, looping or ending as its
+// clip does; `widened` holds a chunk of the clip's frames as stereo float when the clip is
+// stored otherwise. `fade`, when not null, counts down a linear fade to silence. Returns true
+// when the sound ended.
+bool Read(Playback& p, float* dst, int count, int* fade, float* widened) {
     const float stepLeft = (p.targetLeft - p.gainLeft) / static_cast<float>(count);
     const float stepRight = (p.targetRight - p.gainRight) / static_cast<float>(count);
     const bool ramp = stepLeft != 0.0f || stepRight != 0.0f || fade != nullptr;
@@ -79,7 +81,7 @@ bool Read(Playback& p, float* dst, int count, int* fade) {
     while (written < count) {
         const int64_t available = p.frames - p.position;
         const int n = static_cast<int>(std::min<int64_t>(available, count - written));
-        const float* src = p.data + 2 * p.position;
+        const float* src = p.clip->StereoFrames(p.position, n, widened);
         float* out = dst + 2 * written;
         if (!ramp) {
             AddScaled(out, src, n, p.gainLeft, p.gainRight);
@@ -255,14 +257,14 @@ void MixerCore::Apply(int voice, const Request& r) {
     }
     v.phase = VoiceRender::Phase::Scheduled;
     v.startFrame = r.startFrame;
-    v.sound = Playback{r.clip->data(), r.clip->sampleCount(), 0,          r.loop,
-                       r.gainLeft,     r.gainRight,           r.gainLeft, r.gainRight};
+    v.sound = Playback{r.clip,      r.clip->sampleCount(), 0,          r.loop,
+                       r.gainLeft,  r.gainRight,           r.gainLeft, r.gainRight};
 }
 
 void MixerCore::Render(int voice, int64_t chunkStart, int frames) {
     VoiceRender& v = _render[static_cast<size_t>(voice)];
     float* bus = _bus[v.bus];
-    if (v.tailRemaining > 0 && Read(v.tail, bus, frames, &v.tailRemaining)) {
+    if (v.tailRemaining > 0 && Read(v.tail, bus, frames, &v.tailRemaining, _widened)) {
         v.tailRemaining = 0;
     }
     if (v.phase == VoiceRender::Phase::Idle) {
@@ -277,7 +279,7 @@ void MixerCore::Render(int voice, int64_t chunkStart, int frames) {
         offset = static_cast<int>(std::max<int64_t>(0, v.startFrame - chunkStart));
         v.phase = VoiceRender::Phase::Playing;
     }
-    if (Read(v.sound, bus + 2 * offset, frames - offset, nullptr)) {
+    if (Read(v.sound, bus + 2 * offset, frames - offset, nullptr, _widened)) {
         v.phase = VoiceRender::Phase::Idle;
         _ended[static_cast<size_t>(voice)].store(v.generation, std::memory_order_release);
     }

@@ -46,7 +46,7 @@ struct VoiceSettings {
 
 // A clip being read, with its gains gliding towards their targets.
 struct Playback {
-    const float* data = nullptr;
+    const AudioClip* clip = nullptr;
     int64_t frames = 0;
     int64_t position = 0;
     bool loop = false;
@@ -120,6 +120,7 @@ private:
     std::array<float, kAudioBusCount> _busGain{};
     float _masterGain = 1.0f;
     alignas(64) float _bus[kAudioBusCount][kMixChunkFrames * 2];
+    alignas(64) float _widened[kMixChunkFrames * 2];  // a clip's frames as stereo float
 };
 
 }  // namespace detail

@@ -223,7 +223,30 @@ Layout ReadLayout(std::span<const uint8_t> bytes, std::string_view fileName) {
 
 WavInfo WavFile::ReadInfo(std::span<const uint8_t> bytes, std::string_view fileName) {
     const Layout layout = ReadLayout(bytes, fileName);
-    return {layout.format.channels, layout.format.sampleRate, static_cast<int64_t>(layout.frames)};
+    return {layout.format.channels, layout.format.sampleRate, static_cast<int64_t>(layout.frames),
+            layout.format.bits, layout.format.tag == kFormatFloat};
+}
+
+std::vector<int16_t> WavFile::DecodeInt16(std::span<const uint8_t> bytes,
+                                          std::string_view fileName) {
+    const Layout layout = ReadLayout(bytes, fileName);
+    const Format& format = layout.format;
+    if (format.tag != kFormatPcm || format.bits > 16) {
+        Fail(fileName, fmt::format("{}-bit {} samples do not fit 16-bit integers", format.bits,
+                                   format.tag == kFormatPcm ? "PCM" : "float"));
+    }
+    std::vector<int16_t> samples(layout.frames * static_cast<size_t>(format.channels));
+    const uint8_t* data = layout.data;
+    if (format.bits == 8) {
+        for (size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
+        }
+    } else {
+        for (size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<int16_t>(ReadU16(data + 2 * i));
+        }
+    }
+    return samples;
 }
 
 WavData WavFile::Decode(std::span<const uint8_t> bytes, std::string_view fileName) {

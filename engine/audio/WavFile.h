@@ -27,6 +27,11 @@ struct WavInfo {
     int channels = 0;
     int sampleRate = 0;
     int64_t frames = 0;
+    int bits = 0;          // per sample, as stored
+    bool isFloat = false;  // IEEE float samples rather than integers
+
+    // 8- or 16-bit integer samples: they fit 16-bit integers exactly.
+    bool fitsInt16() const { return !isFloat && bits <= 16; }
 
     double seconds() const {
         return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0;
@@ -42,6 +47,11 @@ public:
     static WavData Decode(std::span<const uint8_t> bytes, std::string_view fileName);
     // The same checks as Decode, without decoding: channels, rate and length.
     static WavInfo ReadInfo(std::span<const uint8_t> bytes, std::string_view fileName);
+    // Decodes a file whose samples fit 16-bit integers (WavInfo::fitsInt16) without widening
+    // them: 8-bit samples become the 16-bit values of the same level. Other files throw
+    // AudioClipError.
+    static std::vector<int16_t> DecodeInt16(std::span<const uint8_t> bytes,
+                                            std::string_view fileName);
 
     // Encodes interleaved samples. Integer encodings clamp to -1..1 and round to nearest.
     static std::vector<uint8_t> Encode(std::span<const float> interleaved, int channels,

@@ -56,8 +56,7 @@ Run Play(const AutoplayOptions& options) {
         }
         for (const Engine::AudioClip* clip : song.notes) {
             if (clip != nullptr) {
-                out.clips[clip->name()].samples.assign(clip->data(),
-                                                       clip->data() + 2 * clip->sampleCount());
+                out.clips[clip->name()].samples = clip->StereoSamples();
             }
         }
     }

@@ -161,6 +161,87 @@ TEST_F(Voices, ALoopingVoiceRepeatsItsClipSampleForSampleAcrossBuffers) {
     EXPECT_FALSE(voice.IsPlaying());
 }
 
+namespace {
+
+// One sound in the ways a clip can hold it: the reference is stereo float; the others must be
+// heard as exactly the same samples.
+struct HeldCase {
+    const char* label;
+    int channels;
+    bool int16;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class HeldClips : public ::testing::TestWithParam<HeldCase> {};
+
+// The mix of one voice playing `clip`: a start inside a buffer, a loop, a pan and a volume
+// glide, a restart that cuts the first sound with a fade, and a stop.
+std::vector<float> PlayThrough(const AudioClip& clip) {
+    AudioMixer mixer;
+    OfflineAudioDevice device{mixer, 512};
+    AudioVoice voice = mixer.CreateVoice(AudioBus::Notes);
+    voice.SetClip(&clip);
+    voice.SetPan(0.3f);
+    voice.SetLoop(true);
+    voice.PlayScheduled(77.0 / 48000.0);
+    std::vector<float> out = device.Render(1500);
+    voice.SetVolume(0.6f);
+    std::vector<float> more = device.Render(700);
+    out.insert(out.end(), more.begin(), more.end());
+    voice.Play();
+    more = device.Render(900);
+    out.insert(out.end(), more.begin(), more.end());
+    voice.Stop();
+    more = device.Render(300);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+}  // namespace
+
+TEST_P(HeldClips, SoundSampleForSampleAsTheSameClipInStereoFloat) {
+    const HeldCase c = GetParam();
+    constexpr size_t kFrames = 1000;  // not a divisor of the buffer or of the mixer's steps
+    std::vector<int16_t> narrow(kFrames * static_cast<size_t>(c.channels));
+    for (size_t i = 0; i < narrow.size(); ++i) {
+        narrow[i] = static_cast<int16_t>(std::lround(32767.0 * std::sin(0.013 * i * (i % 7 + 1))));
+    }
+    narrow.front() = -32768;
+    std::vector<float> wide(narrow.size());
+    std::vector<float> stereo(2 * kFrames);
+    for (size_t i = 0; i < narrow.size(); ++i) {
+        wide[i] = narrow[i] / 32768.0f;
+    }
+    for (size_t f = 0; f < kFrames; ++f) {
+        stereo[2 * f] = wide[f * static_cast<size_t>(c.channels)];
+        stereo[2 * f + 1] = wide[f * static_cast<size_t>(c.channels) + (c.channels - 1)];
+    }
+    const AudioClip reference("reference", stereo, 2, 48000);
+    const AudioClip held = c.int16 ? AudioClip("held", narrow, c.channels, 48000)
+                                   : AudioClip("held", wide, c.channels, 48000);
+    EXPECT_EQ(held.channels(), c.channels);
+    EXPECT_EQ(held.format(), c.int16 ? ClipSampleFormat::Int16 : ClipSampleFormat::Float32);
+    EXPECT_EQ(held.StereoSamples(), stereo);
+    const std::vector<float> expected = PlayThrough(reference);
+    const std::vector<float> heard = PlayThrough(held);
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], expected[i]) << "sample " << i;
+    }
+    EXPECT_NE(FirstSoundingFrame(heard), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, HeldClips,
+                         ::testing::Values(HeldCase{"int16_mono", 1, true},
+                                           HeldCase{"int16_stereo", 2, true},
+                                           HeldCase{"float_mono", 1, false}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) {
+                             return info.param.label;
+                         });
+
 TEST(VoicePool, SixtyFourVoicesAndThenAClearErrorAndReleasedVoicesAreReused) {
     AudioMixer mixer;
     std::vector<AudioVoice> voices;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ struct WavBuilder {
         for (int i = 0; i < 4; ++i)
             o.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
-    static void Tag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+    static void Tag(std::vector<uint8_t>& o, const char* t) {
+        for (int i = 0; i < 4; ++i)  // not a range insert: GCC 12 misreads that one at -O2
+            o.push_back(static_cast<uint8_t>(t[i]));
+    }
 
     std::vector<uint8_t> Build() const {
         std::vector<uint8_t> body;
@@ -119,15 +123,20 @@ void PrintTo(const FormatCase& c, std::ostream* os) {
 
 class WavFormats : public ::testing::TestWithParam<FormatCase> {};
 
-}  // namespace
-
-TEST_P(WavFormats, DecodeToTheSameValues) {
-    const FormatCase c = GetParam();
+WavBuilder BuilderFor(const FormatCase& c) {
     WavBuilder b;
     b.format = c.format;
     b.bits = c.bits;
     b.channels = c.channels;
     b.extensible = c.extensible;
+    return b;
+}
+
+}  // namespace
+
+TEST_P(WavFormats, DecodeToTheSameValues) {
+    const FormatCase c = GetParam();
+    WavBuilder b = BuilderFor(c);
     b.rate = 22050;
     const std::vector<double> values = {0.0, 0.5, -0.5, 0.25, -0.999, 0.999};
     for (double v : values) {
@@ -159,6 +168,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavFormats,
                          [](const ::testing::TestParamInfo<FormatCase>& info) {
                              return info.param.label;
                          });
+
+// A 48 kHz file becomes a clip held in its own sample width and channel count (8- and 16-bit
+// as 16-bit, the rest as float) that the mixer hears exactly as the file decodes, widened to
+// stereo.
+TEST_P(WavFormats, LoadAsAClipHeldAsStoredThatSoundsAsDecoded) {
+    const FormatCase c = GetParam();
+    WavBuilder b = BuilderFor(c);
+    for (int i = 0; i < 300; ++i) {
+        const double v = 0.9 * std::sin(i * 0.37);
+        for (int ch = 0; ch < c.channels; ++ch)
+            PutSample(b.data, ch == 0 ? v : -0.5 * v, c.format, c.bits);
+    }
+    const std::vector<uint8_t> bytes = b.Build();
+    const WavData wav = WavFile::Decode(bytes, "test.wav");
+    const std::unique_ptr<AudioClip> clip = AudioClip::FromWav("test", bytes, "test.wav");
+    const bool narrow = c.format == 1 && c.bits <= 16;
+    EXPECT_EQ(clip->format(), narrow ? ClipSampleFormat::Int16 : ClipSampleFormat::Float32);
+    EXPECT_EQ(clip->channels(), c.channels);
+    EXPECT_EQ(clip->sampleCount(), 300);
+    EXPECT_EQ(clip->byteSize(), wav.samples.size() * (narrow ? 2u : 4u));
+    const std::vector<float> heard = clip->StereoSamples();
+    ASSERT_EQ(heard.size(), 600u);
+    for (size_t f = 0; f < 300; ++f) {
+        const float left = wav.samples[f * c.channels];
+        const float right = wav.samples[f * c.channels + (c.channels - 1)];
+        ASSERT_EQ(heard[2 * f], left) << "frame " << f;
+        ASSERT_EQ(heard[2 * f + 1], right) << "frame " << f;
+    }
+}
 
 namespace {
 
@@ -292,11 +330,12 @@ TEST_F(ClipLoading, ConvertsAMono44kFileTo48kStereoKeepingPitchAndLength) {
     EXPECT_EQ(clip->sampleCount(), 48000);
     EXPECT_DOUBLE_EQ(clip->length(), 1.0);
     // Away from the edges the result is the same sine sampled at 48 kHz, on both channels.
+    const std::vector<float> stereo = clip->StereoSamples();
     double worst = 0.0;
-    for (int64_t f = 1000; f < 47000; ++f) {
+    for (size_t f = 1000; f < 47000; ++f) {
         double ideal = 0.5 * std::sin(2 * std::numbers::pi * 1000.0 * f / 48000.0);
-        worst = std::max(worst, std::abs(clip->data()[2 * f] - ideal));
-        ASSERT_EQ(clip->data()[2 * f], clip->data()[2 * f + 1]);
+        worst = std::max(worst, std::abs(stereo[2 * f] - ideal));
+        ASSERT_EQ(stereo[2 * f], stereo[2 * f + 1]);
     }
     EXPECT_LT(20 * std::log10(worst / 0.5), -80.0) << "conversion error " << worst;
 }
@@ -309,9 +348,10 @@ TEST_F(ClipLoading, DownsamplingRemovesWhatA48kClipCannotHold) {
     }
     AudioClip clip("high", high, 2, 96000);
     EXPECT_EQ(clip.sampleCount(), 48000);
+    const std::vector<float> stereo = clip.StereoSamples();
     double peak = 0.0;
-    for (int64_t f = 2000; f < 46000; ++f)
-        peak = std::max(peak, static_cast<double>(std::abs(clip.data()[2 * f])));
+    for (size_t f = 2000; f < 46000; ++f)
+        peak = std::max(peak, static_cast<double>(std::abs(stereo[2 * f])));
     EXPECT_LT(20 * std::log10(peak / 0.5 + 1e-12), -70.0);
 }
 

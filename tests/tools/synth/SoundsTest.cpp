@@ -114,7 +114,7 @@ Energy EnergyAbove(std::span<const float> s, double hz) {
 }
 
 double EnergyShareAbove(const AudioClip& clip, double hz) {
-    const Energy e = EnergyAbove(clip.samples(), hz);
+    const Energy e = EnergyAbove(clip.StereoSamples(), hz);
     return e.above / e.total;
 }
 
@@ -125,28 +125,35 @@ std::vector<char> Bytes(const fs::path& path) {
 
 }  // namespace
 
-TEST_F(Sounds, EveryClipIsThereUnderItsAssetNameInTheMixersFormat) {
+TEST_F(Sounds, EveryClipIsThereUnderItsAssetNameKeptAsItsFileHoldsIt) {
     const AudioClip& song = Clip("Audio/Songs/velmora.wav");
     EXPECT_EQ(song.name(), "velmora");
     EXPECT_EQ(song.sampleCount(), kLoopFrames);
     EXPECT_EQ(song.sourceSampleRate(), 48000);
+    EXPECT_EQ(song.channels(), 2);
     for (const auto& file : AllFiles()) {
         const AudioClip& clip = Clip(file);
         EXPECT_EQ(clip.name(), fs::path(file).stem().string());
+        // 16-bit at 48 kHz: held as 16-bit, at the file's channel count (mono but the song).
+        EXPECT_EQ(clip.format(), ClipSampleFormat::Int16) << file;
+        EXPECT_EQ(clip.byteSize(), static_cast<size_t>(clip.sampleCount() * clip.channels() * 2))
+            << file;
+        const std::vector<float> samples = clip.StereoSamples();
         if (file.find("/Notes/") != std::string::npos) {
             EXPECT_GE(clip.length(), 0.5) << file;
             EXPECT_LE(clip.length(), 1.0) << file;
         }
         if (file.find("/Songs/") == std::string::npos) {
             // Heard from the very sample it is scheduled on, and it ends in silence.
-            EXPECT_NE(clip.samples()[0], 0.0f) << file;
-            EXPECT_EQ(clip.samples()[clip.samples().size() - 1], 0.0f) << file;
+            EXPECT_EQ(clip.channels(), 1) << file;
+            EXPECT_NE(samples[0], 0.0f) << file;
+            EXPECT_EQ(samples[samples.size() - 1], 0.0f) << file;
         }
     }
 }
 
 TEST_F(Sounds, TheLoopPointIsNoStepLargerThanTheMusicMakesItself) {
-    std::span<const float> s = Clip("Audio/Songs/velmora.wav").samples();
+    const std::vector<float> s = Clip("Audio/Songs/velmora.wav").StereoSamples();
     float largest = 0.0f;
     for (size_t i = 2; i < s.size(); ++i) {
         largest = std::max(largest, std::abs(s[i] - s[i - 2]));
@@ -175,19 +182,21 @@ TEST_F(Sounds, EveryEffectAndNoteCarriesOnASmallSpeaker) {
 // the loop it starts. Effects by 6 dB: room enough for the game's effect volumes, none below 0.7
 // (-3 dB). Notes, which are part of the music, by 2 dB: the melody the player taps is heard.
 TEST_F(Sounds, EveryEffectAndNoteStandsAboveTheMusicOnASmallSpeakerWhereverItStarts) {
-    std::span<const float> song = Clip("Audio/Songs/velmora.wav").samples();
+    const std::vector<float> songSamples = Clip("Audio/Songs/velmora.wav").StereoSamples();
+    const std::span<const float> song = songSamples;
     for (const auto& file : AllFiles()) {
         if (file.find("/Songs/") != std::string::npos) {
             continue;
         }
         const double minimum = file.find("/Sfx/") != std::string::npos ? 6.0 : 2.0;
         const AudioClip& clip = Clip(file);
-        const double above = EnergyAbove(clip.samples(), 300.0).above;
+        const std::vector<float> samples = clip.StereoSamples();
+        const double above = EnergyAbove(samples, 300.0).above;
         double lowest = 1e9;
         // Every beat and a half: on every beat and offbeat of the loop in turn.
         for (int64_t start = 0; start + clip.sampleCount() <= kLoopFrames; start += 36000) {
             const double music =
-                EnergyAbove(song.subspan(static_cast<size_t>(2 * start), clip.samples().size()),
+                EnergyAbove(song.subspan(static_cast<size_t>(2 * start), samples.size()),
                             300.0)
                     .above;
             lowest = std::min(lowest, 10.0 * std::log10(above / music));
