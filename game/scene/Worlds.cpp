@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,20 @@ Engine::Image Glow(float strength) {
     });
 }
 
+// A flip-book's pictures, each made straight into its place: `make` called with each row of
+// `params` in turn. (A braced list of pictures would be copied from, holding every picture
+// twice while the scenery is built.)
+template <class... Args>
+std::vector<Engine::Image> Frames(Engine::Image (*make)(Args...),
+                                  std::initializer_list<std::tuple<Args...>> params) {
+    std::vector<Engine::Image> frames;
+    frames.reserve(params.size());
+    for (const std::tuple<Args...>& row : params) {
+        frames.push_back(std::apply(make, row));
+    }
+    return frames;
+}
+
 std::vector<const Engine::Image*> Pointers(const std::vector<Engine::Image>& images) {
     std::vector<const Engine::Image*> out;
     for (const Engine::Image& image : images) {
@@ -144,9 +160,8 @@ void BuildStarfield(Engine::SceneObject& root) {
                     {0.85f, Color(1.0f, 0.75f, 0.4f, 0.9f), Color(1.0f, 0.5f, 0.8f, 1.0f), 32.0f},
                 });
     // Four bright stars in the corners flare on every count and dwindle until the next.
-    static const std::vector<Engine::Image> twinkle = {
-        Sparkle(0.2f, 0.5f), Sparkle(1.0f, 1.0f), Sparkle(0.8f, 0.9f),
-        Sparkle(0.6f, 0.8f), Sparkle(0.45f, 0.7f), Sparkle(0.3f, 0.6f)};
+    static const std::vector<Engine::Image> twinkle = Frames(
+        Sparkle, {{0.2f, 0.5f}, {1.0f, 1.0f}, {0.8f, 0.9f}, {0.6f, 0.8f}, {0.45f, 0.7f}, {0.3f, 0.6f}});
     const Engine::Vector3 corners[] = {
         {-4.2f, 7.9f, 0.0f}, {4.3f, 6.9f, 0.0f}, {-4.4f, -6.4f, 0.0f}, {4.2f, -8.6f, 0.0f}};
     std::vector<PulserView*> twinkles;
@@ -210,8 +225,8 @@ void BuildEmbers(Engine::SceneObject& root) {
     auto& jolts = root.scene().CreateObject("Jolts", &root).AddBehaviour<StreamParticlesPulserView>(
         StreamParticlesPulserView::Fields{.camera1 = &first, .camera2 = &second});
     // The fire below breathes with the music: its glow flares on the count and dies down.
-    static const std::vector<Engine::Image> breath = {Glow(0.30f), Glow(0.85f), Glow(0.7f),
-                                                      Glow(0.55f), Glow(0.45f), Glow(0.37f)};
+    static const std::vector<Engine::Image> breath =
+        Frames(Glow, {{0.30f}, {0.85f}, {0.7f}, {0.55f}, {0.45f}, {0.37f}});
     root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
         &BeatFlipBook(root, "Breath", {0.0f, -10.6f, 0.0f}, 13.0f,
                       Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath)),
@@ -235,9 +250,13 @@ void BuildDeepSea(Engine::SceneObject& root) {
         &bubbles, std::vector<FishParticlesView::ParticleConfig>{
                       {0.0f, 0.6f, 18, 4}, {0.5f, 1.0f, 13, 7}, {0.85f, 1.6f, 9, 12}});
     // A sonar ping on every count: a ring leaves the grid's edge and spreads out, fading.
-    static const std::vector<Engine::Image> ping = {
-        Wave(0.0f, 0.01f, 0.0f), Wave(0.50f, 0.035f, 0.9f), Wave(0.60f, 0.035f, 0.7f),
-        Wave(0.70f, 0.035f, 0.5f), Wave(0.80f, 0.035f, 0.32f), Wave(0.90f, 0.035f, 0.16f)};
+    static const std::vector<Engine::Image> ping =
+        Frames(Wave, {{0.0f, 0.01f, 0.0f},
+                      {0.50f, 0.035f, 0.9f},
+                      {0.60f, 0.035f, 0.7f},
+                      {0.70f, 0.035f, 0.5f},
+                      {0.80f, 0.035f, 0.32f},
+                      {0.90f, 0.035f, 0.16f}});
     root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
         &BeatFlipBook(root, "Ping", {0.0f, -1.0f, 0.0f}, 20.0f,
                       Color(0.45f, 0.90f, 1.0f, 0.8f), Pointers(ping))});
