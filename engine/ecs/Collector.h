@@ -32,10 +32,10 @@ public:
     // Active from creation. Deactivating also clears what was collected.
     void Activate();
     void Deactivate();
-    bool isActive() const { return _active; }
+    [[nodiscard]] bool isActive() const { return _active; }
 
-    std::span<Entity* const> collectedEntities() const { return _collected.items(); }
-    int count() const { return _collected.size(); }
+    [[nodiscard]] std::span<Entity* const> collectedEntities() const { return _collected.items(); }
+    [[nodiscard]] int count() const { return _collected.size(); }
     void ClearCollectedEntities();
 
     void OnEntityAdded(Group& group, Entity* entity, int index, IComponent* component) override;

@@ -35,23 +35,25 @@ public:
     Context& operator=(const Context&) = delete;
 
     // An enabled entity with no components; a recycled one when any is free.
-    Entity* CreateEntity();
+    [[nodiscard]] Entity* CreateEntity();
     void DestroyAllEntities();
-    bool HasEntity(const Entity* entity) const { return _alive.Contains(entity); }
+    [[nodiscard]] bool HasEntity(const Entity* entity) const { return _alive.Contains(entity); }
 
     // A snapshot of every live entity; safe to walk while changing or destroying them.
-    EntitySnapshot GetEntities() { return _snapshot.Get(_alive.items()); }
+    [[nodiscard]] EntitySnapshot GetEntities() { return _snapshot.Get(_alive.items()); }
     // Fills buffer with the live entities (cleared first). A buffer is given room for a busy
     // frame on its first use, which is usually long before play gets busy.
     void GetEntities(std::vector<Entity*>& buffer) const;
-    int count() const { return _alive.size(); }
-    int reusableEntitiesCount() const { return static_cast<int>(_reusable.size()); }
-    int retainedEntitiesCount() const { return _retained.size(); }
+    [[nodiscard]] int count() const { return _alive.size(); }
+    [[nodiscard]] int reusableEntitiesCount() const { return static_cast<int>(_reusable.size()); }
+    [[nodiscard]] int retainedEntitiesCount() const { return _retained.size(); }
 
     // The group of a matcher; an equal matcher gives the same group.
-    Group& GetGroup(const Matcher& matcher);
+    [[nodiscard]] Group& GetGroup(const Matcher& matcher);
 
-    std::vector<IComponent*>& GetComponentPool(int index) { return _componentPools[index]; }
+    [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) {
+        return _componentPools[index];
+    }
     // Puts `count` fresh instances of a component type into its pool, so that the first busy
     // moments of play recycle instead of allocating.
     template <class T>
@@ -66,9 +68,9 @@ public:
     // reuse them instead of allocating.
     void PrewarmEntities(int count);
 
-    const ContextInfo& contextInfo() const { return _info; }
-    const std::string& name() const { return _info.name; }
-    int totalComponents() const { return _totalComponents; }
+    [[nodiscard]] const ContextInfo& contextInfo() const { return _info; }
+    [[nodiscard]] const std::string& name() const { return _info.name; }
+    [[nodiscard]] int totalComponents() const { return _totalComponents; }
 
     // Destroys every entity and starts the creation indices again.
     void Reset();

@@ -23,20 +23,20 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
-    int creationIndex() const { return _creationIndex; }
-    bool isEnabled() const { return _enabled; }
+    [[nodiscard]] int creationIndex() const { return _creationIndex; }
+    [[nodiscard]] bool isEnabled() const { return _enabled; }
     // Index of this entity object in its context's storage; stable across recycling.
-    int slot() const { return _slot; }
-    Context& context() const { return *_context; }
-    int totalComponents() const { return _slotCount; }
-    int componentCount() const { return _componentCount; }
+    [[nodiscard]] int slot() const { return _slot; }
+    [[nodiscard]] Context& context() const { return *_context; }
+    [[nodiscard]] int totalComponents() const { return _slotCount; }
+    [[nodiscard]] int componentCount() const { return _componentCount; }
 
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
     // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
     void ReplaceComponent(int index, IComponent* component);
     // The component at index; an error when the entity has none there.
-    IComponent* GetComponent(int index) const {
+    [[nodiscard]] IComponent* GetComponent(int index) const {
         if (static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount)) {
             if (IComponent* c = _slots[index]) {
                 return c;
@@ -44,13 +44,13 @@ public:
         }
         ThrowCannotGet(index);
     }
-    bool HasComponent(int index) const {
+    [[nodiscard]] bool HasComponent(int index) const {
         return static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount) &&
                _slots[index] != nullptr;
     }
-    bool HasComponents(std::span<const int> indices) const;
-    bool HasAnyComponent(std::span<const int> indices) const;
-    std::vector<int> GetComponentIndices() const;
+    [[nodiscard]] bool HasComponents(std::span<const int> indices) const;
+    [[nodiscard]] bool HasAnyComponent(std::span<const int> indices) const;
+    [[nodiscard]] std::vector<int> GetComponentIndices() const;
     void RemoveAllComponents();
 
     // Removes every component (the entity leaves its groups), disables the entity and gives up
@@ -59,7 +59,7 @@ public:
 
     // A component instance for index: a recycled one if the context has one, else a new T.
     template <class T>
-    T* CreateComponent(int index) {
+    [[nodiscard]] T* CreateComponent(int index) {
         auto& pool = GetComponentPool(index);
         if (!pool.empty()) {
             IComponent* c = pool.back();
@@ -70,7 +70,7 @@ public:
     }
     // For flags: a recycled instance if there is one, else the type's shared instance.
     template <class T>
-    T* CreateFlagComponent(int index, T* sharedInstance) {
+    [[nodiscard]] T* CreateFlagComponent(int index, T* sharedInstance) {
         auto& pool = GetComponentPool(index);
         if (!pool.empty()) {
             IComponent* c = pool.back();
@@ -79,17 +79,19 @@ public:
         }
         return sharedInstance;
     }
-    std::vector<IComponent*>& GetComponentPool(int index) const;
+    [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const;
 
     void Retain(const void* owner);
     void Release(const void* owner);
-    int retainCount() const { return _tracker->retainCount(); }
-    bool IsRetainedBy(const void* owner) const { return _tracker->IsRetainedBy(owner); }
+    [[nodiscard]] int retainCount() const { return _tracker->retainCount(); }
+    [[nodiscard]] bool IsRetainedBy(const void* owner) const {
+        return _tracker->IsRetainedBy(owner);
+    }
 
     // "Entity_<creation index>(<component names>)".
-    std::string ToString() const;
-    std::string_view ComponentName(int index) const;
-    const std::string& contextName() const;
+    [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] std::string_view ComponentName(int index) const;
+    [[nodiscard]] const std::string& contextName() const;
 
 protected:
     // The entity keeps its component slots in a table of its own.

@@ -18,8 +18,8 @@ public:
     // Releases the entity; throws EcsError when not linked.
     void Unlink();
 
-    Entity* entity() const { return _entity; }
-    bool isLinked() const { return _entity != nullptr; }
+    [[nodiscard]] Entity* entity() const { return _entity; }
+    [[nodiscard]] bool isLinked() const { return _entity != nullptr; }
 
 private:
     Entity* _entity = nullptr;

@@ -65,7 +65,7 @@ public:
     }
 
     template <class TOther>
-    EntitySnapshotOf<TOther> As() const {
+    [[nodiscard]] EntitySnapshotOf<TOther> As() const {
         return _buffer ? EntitySnapshotOf<TOther>(_buffer) : EntitySnapshotOf<TOther>();
     }
 
@@ -73,8 +73,8 @@ public:
     Iterator end() const {
         return Iterator(_buffer ? _buffer->entities.data() + _buffer->entities.size() : nullptr);
     }
-    size_t size() const { return _buffer ? _buffer->entities.size() : 0; }
-    bool empty() const { return size() == 0; }
+    [[nodiscard]] size_t size() const { return _buffer ? _buffer->entities.size() : 0; }
+    [[nodiscard]] bool empty() const { return size() == 0; }
     TEntity* operator[](size_t i) const { return static_cast<TEntity*>(_buffer->entities[i]); }
     // The buffer behind the snapshot: equal while no member joined or left.
     Entity* const* data() const { return _buffer ? _buffer->entities.data() : nullptr; }

@@ -42,25 +42,27 @@ public:
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
-    const Matcher& matcher() const { return _matcher; }
-    int count() const { return _entities.size(); }
-    bool ContainsEntity(const Entity* entity) const { return _entities.Contains(entity); }
+    [[nodiscard]] const Matcher& matcher() const { return _matcher; }
+    [[nodiscard]] int count() const { return _entities.size(); }
+    [[nodiscard]] bool ContainsEntity(const Entity* entity) const {
+        return _entities.Contains(entity);
+    }
 
     // A snapshot: safe to walk while entities change.
-    EntitySnapshot GetEntities() { return _snapshot.Get(_entities.items()); }
+    [[nodiscard]] EntitySnapshot GetEntities() { return _snapshot.Get(_entities.items()); }
     // Fills buffer with the current members (cleared first); see Context::GetEntities.
     void GetEntities(std::vector<Entity*>& buffer) const;
     // The one member, nullptr when empty; throws EcsError when it holds more than one.
-    Entity* GetSingleEntity() const;
+    [[nodiscard]] Entity* GetSingleEntity() const;
 
     // The live members, for walks during which no member joins or leaves.
-    std::span<Entity* const> members() const { return _entities.items(); }
-    bool hasObservers() const { return !_observers.empty(); }
+    [[nodiscard]] std::span<Entity* const> members() const { return _entities.items(); }
+    [[nodiscard]] bool hasObservers() const { return !_observers.empty(); }
 
     void AddObserver(IGroupObserver* observer);
     void RemoveObserver(IGroupObserver* observer);
 
-    std::string ToString() const;
+    [[nodiscard]] std::string ToString() const;
 
     // Framework side, called by the context.
     enum class Change { None, Added, Removed };

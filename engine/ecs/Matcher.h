@@ -18,18 +18,21 @@ class Matcher {
 public:
     Matcher() = default;
 
-    static Matcher AllOf(std::initializer_list<int> indices);
-    static Matcher AllOf(std::span<const int> indices);
-    static Matcher AllOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers);
-    static Matcher AnyOf(std::initializer_list<int> indices);
-    static Matcher AnyOf(std::span<const int> indices);
-    static Matcher AnyOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers);
+    [[nodiscard]] static Matcher AllOf(std::initializer_list<int> indices);
+    [[nodiscard]] static Matcher AllOf(std::span<const int> indices);
+    [[nodiscard]] static Matcher AllOf(
+        std::initializer_list<std::reference_wrapper<const Matcher>> matchers);
+    [[nodiscard]] static Matcher AnyOf(std::initializer_list<int> indices);
+    [[nodiscard]] static Matcher AnyOf(std::span<const int> indices);
+    [[nodiscard]] static Matcher AnyOf(
+        std::initializer_list<std::reference_wrapper<const Matcher>> matchers);
 
     // A copy that also excludes entities holding any of these.
-    Matcher NoneOf(std::initializer_list<int> indices) const;
-    Matcher NoneOf(std::initializer_list<std::reference_wrapper<const Matcher>> matchers) const;
+    [[nodiscard]] Matcher NoneOf(std::initializer_list<int> indices) const;
+    [[nodiscard]] Matcher NoneOf(
+        std::initializer_list<std::reference_wrapper<const Matcher>> matchers) const;
 
-    bool Matches(const Entity& entity) const {
+    [[nodiscard]] bool Matches(const Entity& entity) const {
         for (int i : _allOf) {
             if (!entity.HasComponent(i)) {
                 return false;
@@ -46,18 +49,18 @@ public:
         return true;
     }
 
-    const std::vector<int>& allOfIndices() const { return _allOf; }
-    const std::vector<int>& anyOfIndices() const { return _anyOf; }
-    const std::vector<int>& noneOfIndices() const { return _noneOf; }
+    [[nodiscard]] const std::vector<int>& allOfIndices() const { return _allOf; }
+    [[nodiscard]] const std::vector<int>& anyOfIndices() const { return _anyOf; }
+    [[nodiscard]] const std::vector<int>& noneOfIndices() const { return _noneOf; }
     // Every index the matcher looks at, sorted, without duplicates.
-    const std::vector<int>& indices() const { return _indices; }
+    [[nodiscard]] const std::vector<int>& indices() const { return _indices; }
 
     // Names used by ToString; the access layer hands over its context's component names.
     void SetComponentNames(std::span<const std::string_view> names) { _names = names; }
-    std::span<const std::string_view> componentNames() const { return _names; }
+    [[nodiscard]] std::span<const std::string_view> componentNames() const { return _names; }
 
-    std::string ToString() const;
-    size_t Hash() const { return _hash; }
+    [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] size_t Hash() const { return _hash; }
     bool operator==(const Matcher& other) const;
 
 private:

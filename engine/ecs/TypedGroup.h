@@ -29,12 +29,14 @@ public:
     TypedGroup() = default;
     explicit TypedGroup(Group& group) : _group(&group) {}
 
-    Group& group() const { return *_group; }
-    int count() const { return _group->count(); }
-    bool ContainsEntity(const TEntity* entity) const { return _group->ContainsEntity(entity); }
+    [[nodiscard]] Group& group() const { return *_group; }
+    [[nodiscard]] int count() const { return _group->count(); }
+    [[nodiscard]] bool ContainsEntity(const TEntity* entity) const {
+        return _group->ContainsEntity(entity);
+    }
 
     // A snapshot, safe to walk while entities change.
-    EntitySnapshotOf<TEntity> GetEntities() const {
+    [[nodiscard]] EntitySnapshotOf<TEntity> GetEntities() const {
         return _group->GetEntities().template As<TEntity>();
     }
     // Fills buffer with the current members (cleared first); see Context::GetEntities.
@@ -45,7 +47,9 @@ public:
             buffer.push_back(static_cast<TEntity*>(e));
         }
     }
-    TEntity* GetSingleEntity() const { return static_cast<TEntity*>(_group->GetSingleEntity()); }
+    [[nodiscard]] TEntity* GetSingleEntity() const {
+        return static_cast<TEntity*>(_group->GetSingleEntity());
+    }
 
     // Walks the live members: no member may join or leave during the walk.
     Iterator begin() const { return Iterator(_group->members().data()); }

@@ -41,12 +41,12 @@ public:
     ~Scene();
 
     // A new active object at local position 0, scale 1, under `parent` (nullptr: a root).
-    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    const std::vector<SceneObject*>& rootObjects() const { return _roots; }
+    [[nodiscard]] SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    [[nodiscard]] const std::vector<SceneObject*>& rootObjects() const { return _roots; }
     // A root object by name, or a path "Root/Child/Grandchild"; nullptr if none.
-    SceneObject* Find(std::string_view path) const;
+    [[nodiscard]] SceneObject* Find(std::string_view path) const;
     // Objects alive in the scene (template references not counted).
-    int objectCount() const;
+    [[nodiscard]] int objectCount() const;
 
     // Runs `build`, then awakens everything it made.
     template <class F>
@@ -54,30 +54,32 @@ public:
         LoadScope scope(*this);
         return std::forward<F>(build)();
     }
-    bool isLoading() const { return _loadDepth > 0; }
+    [[nodiscard]] bool isLoading() const { return _loadDepth > 0; }
 
     // Templates by name. Registering a name again replaces the builder.
     void RegisterTemplate(std::string name, TemplateBuilder builder);
-    bool HasTemplate(std::string_view name) const;
-    std::vector<std::string> templateNames() const;
+    [[nodiscard]] bool HasTemplate(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> templateNames() const;
     // Builds the template as a new object named after it, under `parent`, at `worldPosition`.
     // Throws SceneError for an unknown name; a builder that throws leaves nothing behind.
-    SceneObject& Instantiate(std::string_view templateName, Vector3 worldPosition,
-                             SceneObject* parent = nullptr);
+    [[nodiscard]] SceneObject& Instantiate(std::string_view templateName, Vector3 worldPosition,
+                                           SceneObject* parent = nullptr);
     // Same, keeping the position the builder gives the root (relative to `parent`).
-    SceneObject& Instantiate(std::string_view templateName, SceneObject* parent = nullptr);
+    [[nodiscard]] SceneObject& Instantiate(std::string_view templateName,
+                                           SceneObject* parent = nullptr);
     // Builds again the template `original` was made from (a template reference or an
     // instance). Throws SceneError when it was not made from a template.
-    SceneObject& Instantiate(const SceneObject& original, Vector3 worldPosition,
-                             SceneObject* parent = nullptr);
-    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    [[nodiscard]] SceneObject& Instantiate(const SceneObject& original, Vector3 worldPosition,
+                                           SceneObject* parent = nullptr);
+    [[nodiscard]] SceneObject& Instantiate(const SceneObject& original,
+                                           SceneObject* parent = nullptr);
     // A reference to a template for the designers' data (a scenery, a button prefab): an
     // object built from the template that is never active and never part of the scene. The
     // same object is returned for the same name.
-    SceneObject& TemplateObject(std::string_view templateName);
+    [[nodiscard]] SceneObject& TemplateObject(std::string_view templateName);
 
     // The enabled camera marked main, else the first enabled camera; nullptr if none.
-    Camera* mainCamera() const;
+    [[nodiscard]] Camera* mainCamera() const;
 
     // Behaviours of one kind that are active and enabled (see BehaviourRegistry).
     template <class T>

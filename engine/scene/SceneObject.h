@@ -71,7 +71,7 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     SceneObject& child(int index) const { return *_children.at(static_cast<size_t>(index)); }
     // A child by name, or a path of names separated by '/' ("Panel/Play"); nullptr if none.
-    SceneObject* FindChild(std::string_view path) const;
+    [[nodiscard]] SceneObject* FindChild(std::string_view path) const;
     int siblingIndex() const;
     void SetSiblingIndex(int index);
     bool IsChildOf(const SceneObject& ancestor) const;
@@ -88,7 +88,7 @@ public:
     }
     // The first behaviour of type T on this object, or nullptr.
     template <class T>
-    T* GetBehaviour() const {
+    [[nodiscard]] T* GetBehaviour() const {
         for (const auto& b : _behaviours) {
             if (auto* found = dynamic_cast<T*>(b.get()); found != nullptr && !b->isDestroyed()) {
                 return found;
@@ -108,7 +108,7 @@ public:
     // first, children in order. Objects inactive in the hierarchy are skipped unless
     // includeInactive.
     template <class T>
-    T* GetBehaviourInChildren(bool includeInactive = false) const {
+    [[nodiscard]] T* GetBehaviourInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) {
             return nullptr;
         }
@@ -137,7 +137,7 @@ public:
     // The link to an entity. Link throws EcsError when the object is already linked.
     // GetEntityLink is nullptr for an object that was never linked.
     void Link(Entity* entity);
-    EntityLink* GetEntityLink() const { return _link.get(); }
+    [[nodiscard]] EntityLink* GetEntityLink() const { return _link.get(); }
     void Unlink();
 
     // Destroys the object and everything below it.

@@ -129,7 +129,9 @@ void CollectForwards(const std::string& t, std::set<std::string>& views,
     }
 }
 
-std::string TypeName(const Component& c) { return std::string(kGame) + "::" + c.name + "Component"; }
+std::string TypeName(const Component& c) {
+    return std::string(kGame) + "::" + c.name + "Component";
+}
 
 // The type's name in the game's texts (errors, component types): the full name, except for
 // listener lists and configuration wrappers, which go by their short name.
@@ -356,19 +358,20 @@ struct Generator {
 
     void EmitSharedInterfaces() {
         std::ostringstream h;
-        h << "#pragma once\n\n" << kBanner << "\n#include \"game/entities/Components.h\"\n\n"
+        h << "#pragma once\n\n"
+          << kBanner << "\n#include \"game/entities/Components.h\"\n\n"
           << kOpen;
         h << "// Accessors of components that two contexts share, for code that serves both.\n\n";
         for (const Component* c : SharedComponents()) {
             h << "class I" << c->name << "Entity {\npublic:\n    virtual ~I" << c->name
               << "Entity() = default;\n";
             if (c->kind == Kind::Flag) {
-                h << "    virtual bool is" << c->name << "() const = 0;\n";
+                h << "    [[nodiscard]] virtual bool is" << c->name << "() const = 0;\n";
                 h << "    virtual void is" << c->name << "(bool value) = 0;\n";
             } else {
-                h << "    virtual const " << TypeName(*c) << "& " << Lower(c->name)
+                h << "    [[nodiscard]] virtual const " << TypeName(*c) << "& " << Lower(c->name)
                   << "() const = 0;\n";
-                h << "    virtual bool has" << c->name << "() const = 0;\n";
+                h << "    [[nodiscard]] virtual bool has" << c->name << "() const = 0;\n";
                 h << "    virtual void Add" << c->name << "(" << Params(*c) << ") = 0;\n";
                 h << "    virtual void Replace" << c->name << "(" << Params(*c) << ") = 0;\n";
                 h << "    virtual void Remove" << c->name << "() = 0;\n";
@@ -394,12 +397,14 @@ struct Generator {
         h << "\n    static constexpr int TotalComponents = " << ctx.components.size() << ";\n";
         h << "    static const std::array<std::string_view, TotalComponents> componentNames;\n";
         h << "    static const std::array<" << kEngine
-          << "::ComponentType, TotalComponents> componentTypes;\n};\n" << kClose;
+          << "::ComponentType, TotalComponents> componentTypes;\n};\n"
+          << kClose;
         writer.Write(cls + ".h", h.str());
 
         std::ostringstream s;
         s << kBanner << "\n#include \"game/entities/" << cls << ".h\"\n\n"
-          << "#include <typeindex>\n\n#include \"game/entities/Components.h\"\n\n" << kOpen;
+          << "#include <typeindex>\n\n#include \"game/entities/Components.h\"\n\n"
+          << kOpen;
         s << "const std::array<std::string_view, " << cls << "::TotalComponents> " << cls
           << "::componentNames = {\n";
         for (const auto& c : ctx.components) {
@@ -428,16 +433,19 @@ struct Generator {
           << " context, and compound matchers.\n";
         h << "class " << cls << " {\npublic:\n";
         for (const auto& c : ctx.components) {
-            h << "    static const " << kEngine << "::Matcher& " << c.name << "();\n";
+            h << "    [[nodiscard]] static const " << kEngine << "::Matcher& " << c.name << "();\n";
         }
-        h << "\n    static " << kEngine << "::Matcher AllOf(std::initializer_list<int> indices);\n";
-        h << "    static " << kEngine
+        h << "\n    [[nodiscard]] static " << kEngine
+          << "::Matcher AllOf(std::initializer_list<int> indices);\n";
+        h << "    [[nodiscard]] static " << kEngine
           << "::Matcher AllOf(\n        std::initializer_list<std::reference_wrapper<const "
           << kEngine << "::Matcher>> matchers);\n";
-        h << "    static " << kEngine << "::Matcher AnyOf(std::initializer_list<int> indices);\n";
-        h << "    static " << kEngine
+        h << "    [[nodiscard]] static " << kEngine
+          << "::Matcher AnyOf(std::initializer_list<int> indices);\n";
+        h << "    [[nodiscard]] static " << kEngine
           << "::Matcher AnyOf(\n        std::initializer_list<std::reference_wrapper<const "
-          << kEngine << "::Matcher>> matchers);\n};\n" << kClose;
+          << kEngine << "::Matcher>> matchers);\n};\n"
+          << kClose;
         writer.Write(cls + ".h", h.str());
 
         std::ostringstream s;
@@ -465,7 +473,8 @@ struct Generator {
         s << kEngine << "::Matcher " << cls
           << "::AnyOf(\n    std::initializer_list<std::reference_wrapper<const " << kEngine
           << "::Matcher>> matchers) {\n    return Named(" << kEngine
-          << "::Matcher::AnyOf(matchers));\n}\n" << kClose;
+          << "::Matcher::AnyOf(matchers));\n}\n"
+          << kClose;
         writer.Write(cls + ".cpp", s.str());
     }
 
@@ -503,19 +512,20 @@ struct Generator {
             h << "    // " << c.name << "\n";
             std::string idx = lookup + "::" + c.name;
             if (c.kind == Kind::Flag) {
-                h << "    bool is" << c.name << "() const" << over << " { return _componentSlots["
-                  << idx << "] != nullptr; }\n";
+                h << "    [[nodiscard]] bool is" << c.name << "() const" << over
+                  << " { return _componentSlots[" << idx << "] != nullptr; }\n";
                 h << "    void is" << c.name << "(bool value)" << over << ";\n";
             } else {
                 // A present component is one load; the error stays out of line.
                 std::string type = TypeName(c);
-                h << "    const " << type << "& " << Lower(c.name) << "() const" << over
-                  << " {\n        " << kEngine << "::IComponent* c = _componentSlots[" << idx
+                h << "    [[nodiscard]] const " << type << "& " << Lower(c.name) << "() const"
+                  << over << " {\n        " << kEngine << "::IComponent* c = _componentSlots["
+                  << idx
                   << "];\n        if (c == nullptr) [[unlikely]] {\n            ThrowCannotGet("
                   << idx << ");\n        }\n        return *static_cast<const " << type
                   << "*>(c);\n    }\n";
-                h << "    bool has" << c.name << "() const" << over << " { return _componentSlots["
-                  << idx << "] != nullptr; }\n";
+                h << "    [[nodiscard]] bool has" << c.name << "() const" << over
+                  << " { return _componentSlots[" << idx << "] != nullptr; }\n";
                 h << "    void Add" << c.name << "(" << Params(c) << ")" << over << ";\n";
                 h << "    void Replace" << c.name << "(" << Params(c) << ")" << over << ";\n";
                 h << "    void Remove" << c.name << "()" << over << ";\n";
@@ -530,7 +540,8 @@ struct Generator {
         h << "\nprivate:\n    " << cls << "() : Entity(_componentSlots) {}\n\n"
           << "    // The component slots, inline: the base class reads and writes the same table.\n"
           << "    std::array<" << kEngine << "::IComponent*, " << lookup
-          << "::TotalComponents> _componentSlots{};\n};\n" << kClose;
+          << "::TotalComponents> _componentSlots{};\n};\n"
+          << kClose;
         writer.Write(cls + ".h", h.str());
 
         std::ostringstream s;
@@ -603,11 +614,11 @@ struct Generator {
              "// SetX(...) (an error when one exists), ReplaceX(...), RemoveX() (destroys the "
              "entity);\n// unique flags: xEntity(), isX(), isX(bool).\n";
         h << "class " << cls << " final : public " << kEngine << "::Context {\npublic:\n    " << cls
-          << "();\n\n    " << entity << "* CreateEntity() { return static_cast<" << entity
-          << "*>(Context::CreateEntity()); }\n";
-        h << "    " << kEngine << "::EntitySnapshotOf<" << entity
+          << "();\n\n    [[nodiscard]] " << entity << "* CreateEntity() { return static_cast<"
+          << entity << "*>(Context::CreateEntity()); }\n";
+        h << "    [[nodiscard]] " << kEngine << "::EntitySnapshotOf<" << entity
           << "> GetEntities() { return Context::GetEntities().As<" << entity << ">(); }\n";
-        h << "    " << ctx.name << "Group GetGroup(const " << kEngine
+        h << "    [[nodiscard]] " << ctx.name << "Group GetGroup(const " << kEngine
           << "::Matcher& matcher) {\n        return " << ctx.name
           << "Group(Context::GetGroup(matcher));\n    }\n\n";
         for (const auto& c : ctx.components) {
@@ -616,14 +627,14 @@ struct Generator {
             }
             std::string low = Lower(c.name);
             h << "    // " << c.name << "\n";
-            h << "    " << entity << "* " << low << "Entity() const;\n";
+            h << "    [[nodiscard]] " << entity << "* " << low << "Entity() const;\n";
             if (c.kind == Kind::Flag) {
-                h << "    bool is" << c.name << "() const { return " << low
+                h << "    [[nodiscard]] bool is" << c.name << "() const { return " << low
                   << "Entity() != nullptr; }\n";
                 h << "    void is" << c.name << "(bool value);\n";
             } else {
-                h << "    const " << TypeName(c) << "& " << low << "() const;\n";
-                h << "    bool has" << c.name << "() const { return " << low
+                h << "    [[nodiscard]] const " << TypeName(c) << "& " << low << "() const;\n";
+                h << "    [[nodiscard]] bool has" << c.name << "() const { return " << low
                   << "Entity() != nullptr; }\n";
                 h << "    " << entity << "* Set" << c.name << "(" << Params(c) << ");\n";
                 h << "    void Replace" << c.name << "(" << Params(c) << ");\n";
@@ -643,8 +654,7 @@ struct Generator {
 
         std::ostringstream s;
         s << kBanner << "\n#include \"game/entities/" << cls << ".h\"\n\n"
-          << "#include \"engine/ecs/EcsError.h\"\n#include \"game/entities/" << lookup
-          << ".h\"\n\n"
+          << "#include \"engine/ecs/EcsError.h\"\n#include \"game/entities/" << lookup << ".h\"\n\n"
           << kOpen;
         s << "namespace {\n// Instances of each value component made ready at start-up: more than "
              "a busy frame\n"

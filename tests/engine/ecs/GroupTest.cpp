@@ -65,7 +65,7 @@ TEST(Group, GetSingleEntity) {
     EXPECT_EQ(group.GetSingleEntity(), e);
     ctx.Create()->AddHealth(2);
     try {
-        group.GetSingleEntity();
+        (void)group.GetSingleEntity();
         FAIL();
     } catch (const EcsError& error) {
         EXPECT_NE(error.message().find("AllOf(Health) of context Test: it holds 2 entities"),

@@ -55,7 +55,7 @@ TEST_F(TemplateTest, AnInstanceIsBuiltWhollyAndPlacedBeforeItIsAwakened) {
 
 TEST_F(TemplateTest, AnUnknownTemplateIsAnErrorThatNamesTheKnownOnes) {
     try {
-        scene->Instantiate("Tiel", {0, 0, 0});
+        (void)scene->Instantiate("Tiel", {0, 0, 0});
         FAIL() << "no error";
     } catch (const SceneError& e) {
         EXPECT_THAT(e.what(), HasSubstr("no template named \"Tiel\" (known: \"Tile\")"));
@@ -65,11 +65,11 @@ TEST_F(TemplateTest, AnUnknownTemplateIsAnErrorThatNamesTheKnownOnes) {
 TEST_F(TemplateTest, ABuilderThatFailsLeavesNothingBehind) {
     scene->RegisterTemplate("Broken", [this](SceneObject& root) {
         root.AddBehaviour<Recorder>(journal, "broken");
-        root.scene().CreateObject("Part", &root);
+        (void)root.scene().CreateObject("Part", &root);
         throw std::runtime_error("missing artwork");
     });
     const int before = scene->objectCount();
-    EXPECT_THROW(scene->Instantiate("Broken", {0, 0, 0}), std::runtime_error);
+    EXPECT_THROW((void)scene->Instantiate("Broken", {0, 0, 0}), std::runtime_error);
     EXPECT_EQ(scene->objectCount(), before);
     EXPECT_EQ(scene->Find("Broken"), nullptr);
     Frame();
@@ -92,12 +92,12 @@ TEST_F(TemplateTest, ATemplateReferenceStaysOutOfTheSceneAndInstantiatesItsTempl
     EXPECT_EQ(scene->Find("Tile"), &copy);
 
     SceneObject& plain = scene->CreateObject("Plain");
-    EXPECT_THROW(scene->Instantiate(plain, nullptr), SceneError);
+    EXPECT_THROW((void)scene->Instantiate(plain, nullptr), SceneError);
 }
 
 TEST_F(TemplateTest, InstancesMadeInsideALoadWaitForTheWholeLoad) {
     scene->Load([&] {
-        scene->Instantiate("Tile", {0, 0, 0});
+        (void)scene->Instantiate("Tile", {0, 0, 0});
         scene->CreateObject("After").AddBehaviour<Recorder>(journal, "after");
         EXPECT_THAT(journal, ::testing::IsEmpty());
     });
