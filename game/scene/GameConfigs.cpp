@@ -58,21 +58,21 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
 
     // Coral, teal, amber, violet; the last entry is never drawn.
     c.tile = TileConfig{.fillColors = {
-                                     Engine::Color{1.00f, 0.42f, 0.42f, 1.0f},
-                                     Engine::Color{0.20f, 0.80f, 0.75f, 1.0f},
-                                     Engine::Color{1.00f, 0.76f, 0.25f, 1.0f},
-                                     Engine::Color{0.62f, 0.48f, 1.00f, 1.0f},
-                                     Engine::Color{1.00f, 1.00f, 1.00f, 1.0f},
-                                 }};
+                            Engine::Color{1.00f, 0.42f, 0.42f, 1.0f},
+                            Engine::Color{0.20f, 0.80f, 0.75f, 1.0f},
+                            Engine::Color{1.00f, 0.76f, 0.25f, 1.0f},
+                            Engine::Color{0.62f, 0.48f, 1.00f, 1.0f},
+                            Engine::Color{1.00f, 1.00f, 1.00f, 1.0f},
+                        }};
 
     // The first world is everyone's from the start; the others are the prizes, in this order.
     // Their icons and sceneries are the scene's (BuildWorlds).
     c.worlds = WorldsConfig{.worlds = {
-                                         {"starfield", "Starfield", nullptr, nullptr, true, true},
-                                         {"embers", "Embers", nullptr, nullptr, true, true},
-                                         {"deep_sea", "Deep Sea", nullptr, nullptr, true, true},
-                                         {"fireworks", "Fireworks", nullptr, nullptr, true, true},
-                                     }};
+                                {"starfield", "Starfield", nullptr, nullptr, true, true},
+                                {"embers", "Embers", nullptr, nullptr, true, true},
+                                {"deep_sea", "Deep Sea", nullptr, nullptr, true, true},
+                                {"fireworks", "Fireworks", nullptr, nullptr, true, true},
+                            }};
 
     c.levelComplete = LevelCompleteConfig{
         .explodeTileInterval = 0.08f,

@@ -96,8 +96,8 @@ Catalog ParseCatalog(const std::string& path) {
         for (const auto& other : context.components) {
             if (other.name == c.name) {
                 Fail(path, lineNo,
-                     c.name + " is already component " + std::to_string(other.index) +
-                         " (line " + std::to_string(other.line) + ")");
+                     c.name + " is already component " + std::to_string(other.index) + " (line " +
+                         std::to_string(other.line) + ")");
             }
         }
         const std::string& kind = tokens[1];

@@ -164,9 +164,8 @@ protected:
         game.isLevelFinished(false);
     }
 
-    Tessellon::WorldsConfig worlds{{World("starfield", "Starfield"),
-                                             World("embers", "Embers"),
-                                             World("deep_sea", "Deep Sea")}};
+    Tessellon::WorldsConfig worlds{{World("starfield", "Starfield"), World("embers", "Embers"),
+                                    World("deep_sea", "Deep Sea")}};
     Engine::Scene scene;
     Engine::FrameLoop loop{scene};
     Engine::Systems systems;

@@ -30,7 +30,7 @@ struct Records {
         .enableTileTapDelay = 0.25f,
     };
     Tessellon::TileConfig tile{{Engine::Color(1, 0, 0, 1), Engine::Color(0, 1, 0, 1),
-                                         Engine::Color(0, 0, 1, 1), Engine::Color(1, 1, 1, 1)}};
+                                Engine::Color(0, 0, 1, 1), Engine::Color(1, 1, 1, 1)}};
     Tessellon::LevelCompleteConfig levelComplete{
         .explodeTileInterval = 0.1f, .levelCompleteDuration = 2.0f, .gameOverDuration = 1.0f};
 };

@@ -91,8 +91,7 @@ protected:
     }
     int Taps() { return game.tutorialEntity()->tutorialStatus().nTaps; }
 
-    Tessellon::TutorialConfig tutorialConfig{.nTapsRequired = 3,
-                                                      .resetBeatTimeDelay = 1.0f};
+    Tessellon::TutorialConfig tutorialConfig{.nTapsRequired = 3, .resetBeatTimeDelay = 1.0f};
     StartTutorialSystem start{contexts};
     ScheduleNextTutorialTargetSystem schedule{contexts};
     TutorialTapResultSystem result{contexts};

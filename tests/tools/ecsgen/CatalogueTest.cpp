@@ -93,11 +93,10 @@ TEST_F(CatalogueTest, AFaultyCatalogueNamesTheFileAndLineAndWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(out());
-        CommandRun::Result run = Generate(std::string("context Game\nScore  value  unique  value:int32\n") +
-                           c.thirdLine + "\n");
+        CommandRun::Result run = Generate(
+            std::string("context Game\nScore  value  unique  value:int32\n") + c.thirdLine + "\n");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find(catalogue().string() + ":3: "), std::string::npos)
-            << run.output;
+        EXPECT_NE(run.output.find(catalogue().string() + ":3: "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(out())) << "a faulty catalogue wrote files";
     }
@@ -106,9 +105,9 @@ TEST_F(CatalogueTest, AFaultyCatalogueNamesTheFileAndLineAndWritesNothing) {
 TEST_F(CatalogueTest, AComponentBeforeAnyContextIsAnError) {
     CommandRun::Result run = Generate("# no context yet\nScore  value  value:int32\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(catalogue().string() +
-                              ":2: a component before the first 'context' line"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(catalogue().string() + ":2: a component before the first 'context' line"),
+        std::string::npos)
         << run.output;
 }
 
