@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 
@@ -121,16 +122,20 @@ void Image::ForgetTextures() {
     std::vector<TextureSlot> slots;
     slots.swap(_textures);
     for (const TextureSlot& slot : slots) {
-        slot.renderer->DropTexture(this, slot.texture);
+        slot.renderer->Forget(*this);
     }
+    // The textures go with `slots`, while their renderers are still there.
 }
 
 Color Image::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return Color::Clear();
     }
-    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    return ColorOf(&_pixels[(static_cast<size_t>(y) * _width + x) * 4]);
+}
+
+Color Image::ColorOf(const uint8_t* rgba) {
+    return {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
 }
 
 void Image::SetPixels(int width, int height, std::vector<uint8_t> rgba) {

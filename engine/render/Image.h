@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 namespace Brindlewood::Engine {
 
+class RenderTexture;
 class Renderer;
 class Resources;
 
@@ -25,8 +27,9 @@ public:
 // to the rectangle it is given and tinted by a colour. Generated shapes are white with
 // anti-aliased alpha, so any tint gives them their colour.
 //
-// A renderer uploads the pixels to a texture the first time it draws the picture and again
-// after they change; the picture and the renderers forget each other when either goes.
+// A renderer uploads the pixels to a texture of its back end the first time it draws the
+// picture and again after they change. The picture owns those textures: one that goes frees
+// its texture in every renderer still there, a renderer that goes first takes its own back.
 class Image {
 public:
     Image();
@@ -42,6 +45,8 @@ public:
     bool empty() const { return _width == 0 || _height == 0; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     Color PixelAt(int x, int y) const;
+    // The colour of the 4 bytes (R, G, B, A) at `rgba`.
+    static Color ColorOf(const uint8_t* rgba);
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
@@ -77,7 +82,7 @@ private:
 
     struct TextureSlot {
         Renderer* renderer = nullptr;
-        void* texture = nullptr;
+        std::unique_ptr<RenderTexture> texture;  // empty when the back end cannot hold it
         uint32_t version = 0;
     };
 

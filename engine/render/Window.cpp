@@ -13,10 +13,22 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/GpuRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/CanvasViewport.h"
 
 namespace Brindlewood::Engine {
+
+namespace {
+
+// The one place that picks what a window draws through. In the browser SDL's renderer draws
+// with WebGL on the page's canvas, so the GPU back end serves the page as well; a back end of
+// the page's own would be picked here under __EMSCRIPTEN__, in a file of its own.
+std::unique_ptr<RenderBackend> WindowBackend(SDL_Window* window) {
+    return std::make_unique<GpuRenderBackend>(window, false);
+}
+
+}  // namespace
 
 // The window as the game's Screen.
 class Window::WindowScreen final : public Screen {
@@ -95,7 +107,7 @@ std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, float dis
     if (window->_window == nullptr) {
         throw WindowError(std::string("Cannot open a window: ") + SDL_GetError());
     }
-    window->_renderer = Renderer::CreateForWindow(window->_window, false);
+    window->_renderer = std::make_unique<Renderer>(WindowBackend(window->_window));
     window->_screen = std::make_unique<WindowScreen>(window->_window, *window->_renderer);
     window->_previousScreen = Screen::SetShared(window->_screen.get());
     SdlInput::DetectDevices(Input::Shared());
