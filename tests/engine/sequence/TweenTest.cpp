@@ -21,6 +21,20 @@ public:
     SceneObject& TweenOwner() const override { return object(); }
 };
 
+// Something with a place and a size of its own that belongs to a scene object.
+class Marker : public Behaviour, public ITransformTarget {
+public:
+    Vector3 place{0, 0, 0};
+    Vector3 size{1, 1, 1};
+    Vector3 localPosition() const override { return place; }
+    void SetLocalPosition(Vector3 p) override { place = p; }
+    Vector3 localScale() const override { return size; }
+    void SetLocalScale(Vector3 s) override { size = s; }
+    Vector3 position() const override { return object().position() + place; }
+    void SetPosition(Vector3 p) override { place = p - object().position(); }
+    SceneObject& TweenOwner() override { return object(); }
+};
+
 class TweenTest : public SceneFixture {
 protected:
     TweenTest() : object(scene->CreateObject("Thing")), tint(object.AddBehaviour<Tint>()) {}
@@ -184,6 +198,25 @@ TEST_F(TweenTest, TweensDieWithTheirObjectWithoutCallingBack) {
     sequence.AppendInterval(0.5f).AppendCallback([&] { called = true; });
     Frame(0.1f);
     EXPECT_EQ(tweens().activeCount(), 2);
+    object.Destroy();
+    EXPECT_EQ(tweens().activeCount(), 0);
+    Frames(20, 0.1f);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(TweenTest, AnythingWithAPlaceAndASizeMovesAndDiesWithTheObjectItBelongsTo) {
+    object.SetLocalPosition({10, 0, 0});
+    Marker& marker = object.AddBehaviour<Marker>();
+    tweens().Scale(marker, {2, 2, 1}, 0.2f);
+    tweens().Move(marker, {14, 3, 0}, 0.2f);
+    Frames(3, 0.1f);
+    EXPECT_EQ(marker.size, (Vector3{2, 2, 1}));
+    EXPECT_EQ(marker.place, (Vector3{4, 3, 0}));
+    EXPECT_EQ(object.localPosition(), (Vector3{10, 0, 0})) << "its object stays where it is";
+
+    bool called = false;
+    tweens().MoveLocal(marker, {0, 0, 0}, 1.0f).OnComplete([&] { called = true; });
+    Frame(0.1f);
     object.Destroy();
     EXPECT_EQ(tweens().activeCount(), 0);
     Frames(20, 0.1f);
