@@ -23,7 +23,10 @@ AudioEngine::AudioEngine(AudioDeviceKind kind, int bufferFrames) {
     switch (kind) {
         case AudioDeviceKind::Default: {
             std::string error;
-            _device = SdlAudioDevice::Open(_mixer, bufferFrames, error);
+            _sdlAudio = SdlAudioSystem::Start(error);
+            if (_sdlAudio) {
+                _device = SdlAudioDevice::Open(*_sdlAudio, _mixer, bufferFrames, error);
+            }
             if (!_device) {
                 Log::Warning(fmt::format(
                     "Audio: {}; playing silently on the null device, the clock keeps real time",
@@ -46,6 +49,7 @@ AudioEngine::AudioEngine(AudioDeviceKind kind, int bufferFrames) {
 
 AudioEngine::~AudioEngine() {
     _device.reset();  // no buffer is mixed after this, so clips can go
+    _sdlAudio.reset();
 }
 
 double AudioEngine::dspTime() const {

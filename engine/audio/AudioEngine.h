@@ -13,6 +13,7 @@ namespace Brindlewood::Engine {
 
 class OfflineAudioDevice;
 class Resources;
+class SdlAudioSystem;
 
 enum class AudioDeviceKind {
     Default,  // the sound card through SDL; the null device when there is none
@@ -59,6 +60,7 @@ public:
 
 private:
     AudioMixer _mixer;
+    std::unique_ptr<SdlAudioSystem> _sdlAudio;  // ends after the device
     std::unique_ptr<AudioDevice> _device;
     OfflineAudioDevice* _offline = nullptr;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> _clips;

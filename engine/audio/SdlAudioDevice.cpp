@@ -10,12 +10,21 @@
 
 namespace Brindlewood::Engine {
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int bufferFrames,
-                                                     std::string& error) {
+std::unique_ptr<SdlAudioSystem> SdlAudioSystem::Start(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = fmt::format("SDL audio cannot start: {}", SDL_GetError());
         return nullptr;
     }
+    return std::unique_ptr<SdlAudioSystem>(new SdlAudioSystem());
+}
+
+SdlAudioSystem::~SdlAudioSystem() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const SdlAudioSystem& /*system*/,
+                                                     AudioMixer& mixer, int bufferFrames,
+                                                     std::string& error) {
     SDL_AudioSpec want{};
     want.freq = kAudioSampleRate;
     want.format = AUDIO_F32SYS;
@@ -57,7 +66,6 @@ SdlAudioDevice::~SdlAudioDevice() {
     if (_device != 0) {
         SDL_CloseAudioDevice(_device);  // waits for a running callback to return
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, int length) {

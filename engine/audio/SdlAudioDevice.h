@@ -10,14 +10,29 @@ namespace Brindlewood::Engine {
 
 class AudioMixer;
 
+// SDL's audio subsystem, started while the object lives. Ending it waits for SDL's watcher of
+// sound cards, up to a tenth of a second on a machine without one; an engine that found no
+// card keeps the subsystem until it goes itself, so falling back to silence costs no wait.
+class SdlAudioSystem {
+public:
+    // nullptr, with `error` filled, when SDL audio cannot start.
+    static std::unique_ptr<SdlAudioSystem> Start(std::string& error);
+    ~SdlAudioSystem();
+    SdlAudioSystem(const SdlAudioSystem&) = delete;
+    SdlAudioSystem& operator=(const SdlAudioSystem&) = delete;
+
+private:
+    SdlAudioSystem() = default;
+};
+
 // The sound card, through SDL2's audio device. SDL converts the mixer's 48 kHz stereo float
 // to whatever the hardware wants; the callback runs on SDL's audio thread.
 class SdlAudioDevice final : public AudioDevice {
 public:
-    // Opens and starts the default output device. Returns nullptr and fills `error` when no
-    // device can be opened.
-    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, int bufferFrames,
-                                                std::string& error);
+    // Opens and starts the default output device; `system` must outlive the device. Returns
+    // nullptr and fills `error` when no device can be opened.
+    static std::unique_ptr<SdlAudioDevice> Open(const SdlAudioSystem& system, AudioMixer& mixer,
+                                                int bufferFrames, std::string& error);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
