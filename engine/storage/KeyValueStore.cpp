@@ -118,7 +118,8 @@ std::unique_ptr<KeyValueStore>& SharedSlot() {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path folder) {
+KeyValueStore::KeyValueStore(fs::path folder, SaveDurability durability)
+    : _durability(durability) {
     if (folder.empty()) {
         _saveBlockedReason = "there is no user data folder";
         return;
@@ -367,9 +368,10 @@ bool KeyValueStore::Save() {
             return fail(fmt::format("Could not save {}: creating {} failed: {}", _file.string(),
                                     temporary.string(), OsError(error)));
         }
+        const bool sync = _durability == SaveDurability::PowerCut;
         int error = WriteAll(fd.get(), text);
         const char* step = "writing";
-        if (error == 0 && ::fsync(fd.get()) != 0) {
+        if (error == 0 && sync && ::fsync(fd.get()) != 0) {
             error = errno;
             step = "syncing";
         }
@@ -390,8 +392,11 @@ bool KeyValueStore::Save() {
                                 _file.string(), temporary.string(), OsError(error)));
     }
     // The rename is durable only once the folder itself is synced.
-    FileDescriptor folder(::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int error = folder.get() < 0 ? errno : (::fsync(folder.get()) != 0 ? errno : 0);
+    int error = 0;
+    if (_durability == SaveDurability::PowerCut) {
+        FileDescriptor folder(::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        error = folder.get() < 0 ? errno : (::fsync(folder.get()) != 0 ? errno : 0);
+    }
     if (error != 0 && error != EINVAL && error != ENOTSUP) {
         return fail(fmt::format(
             "Saved {} but syncing its folder failed: {}; the save may not survive a power cut",
@@ -435,8 +440,8 @@ KeyValueStore& KeyValueStore::Shared() {
     return *slot;
 }
 
-void KeyValueStore::SetSharedFolder(fs::path folder) {
-    SharedSlot() = std::make_unique<KeyValueStore>(std::move(folder));
+void KeyValueStore::SetSharedFolder(fs::path folder, SaveDurability durability) {
+    SharedSlot() = std::make_unique<KeyValueStore>(std::move(folder), durability);
 }
 
 }  // namespace Brindlewood::Engine

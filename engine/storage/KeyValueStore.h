@@ -13,6 +13,12 @@
 
 namespace Brindlewood::Engine {
 
+// How far a save goes before it counts as done; every save replaces the file atomically.
+enum class SaveDurability : uint8_t {
+    PowerCut,  // file and folder synced to the disk: the save survives a crash of the machine
+    Process,   // handed to the system only, for a folder thrown away after the run (the lab's)
+};
+
 // The player's saved values: 32-bit ints and strings by key, kept in one file of a folder.
 //
 // Setters change memory only; Save() writes the file at once. A save replaces the file
@@ -34,7 +40,8 @@ public:
     static constexpr std::string_view kFileName = "SavedData.json";
 
     // Loads the store of a folder; the folder is created when missing.
-    explicit KeyValueStore(std::filesystem::path folder);
+    explicit KeyValueStore(std::filesystem::path folder,
+                           SaveDurability durability = SaveDurability::PowerCut);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -57,6 +64,7 @@ public:
 
     const std::filesystem::path& folder() const { return _folder; }
     const std::filesystem::path& filePath() const { return _file; }
+    SaveDurability durability() const { return _durability; }
 
     // The user's data folder of the game (SDL's preference path). Empty when the platform has
     // none; the shared store then keeps its values in memory and every save fails.
@@ -65,7 +73,8 @@ public:
     static KeyValueStore& Shared();
     // Points the shared store at another folder, loading it. References to the previous shared
     // store become invalid: call this before the game is built.
-    static void SetSharedFolder(std::filesystem::path folder);
+    static void SetSharedFolder(std::filesystem::path folder,
+                                SaveDurability durability = SaveDurability::PowerCut);
 
 private:
     void Load();
@@ -79,6 +88,7 @@ private:
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
+    SaveDurability _durability = SaveDurability::PowerCut;
     SavedValues _values;
     std::vector<IKeyValueStoreObserver*> _observers;
     // Set when an unreadable file could not be moved aside: saving would destroy it.

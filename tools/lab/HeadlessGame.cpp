@@ -32,7 +32,8 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(option
                                          : options.resources);
     if (options.saveDir.empty()) {
         _ownSaveDir = RunFolder::Create();
-        Engine::KeyValueStore::SetSharedFolder(_ownSaveDir);
+        // Removed when the run ends: saves need not wait for the disk.
+        Engine::KeyValueStore::SetSharedFolder(_ownSaveDir, Engine::SaveDurability::Process);
     } else {
         std::filesystem::create_directories(options.saveDir);
         Engine::KeyValueStore::SetSharedFolder(options.saveDir);

@@ -59,6 +59,23 @@ TEST(KeyValueStore, SettersChangeMemoryAndSaveWritesTheFile) {
     EXPECT_TRUE(KeyValueStore(folder.path()).Keys().empty());
 }
 
+// A throwaway folder's store (the lab's) saves without waiting for the disk, and otherwise the
+// same: the file replaced whole, nothing left at the temporary name, read back by the next run.
+TEST(KeyValueStore, AStoreThatNeedNotSurviveAPowerCutSavesTheSame) {
+    TempFolder folder;
+    KeyValueStore store(folder.path(), SaveDurability::Process);
+    EXPECT_EQ(store.durability(), SaveDurability::Process);
+    EXPECT_EQ(KeyValueStore(folder.path()).durability(), SaveDurability::PowerCut);
+    store.SetInt("FinishedLevel", 3);
+    ASSERT_TRUE(store.Save());
+    store.SetString("CurrentWorld", "embers");
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(std::filesystem::exists(store.filePath().string() + ".tmp"));
+    const KeyValueStore again(folder.path());
+    EXPECT_EQ(again.GetInt("FinishedLevel"), 3);
+    EXPECT_EQ(again.GetString("CurrentWorld"), "embers");
+}
+
 TEST(KeyValueStore, KeysAndValuesRoundTripExactly) {
     using namespace std::string_literals;
     const std::vector<std::string> texts = {
