@@ -20,6 +20,11 @@
 #include "game/core/GameController.h"
 #include "game/scene/GameScene.h"
 
+#ifdef __EMSCRIPTEN__
+#include "game/entities/Contexts.h"
+#include "web/PageHook.h"
+#endif
+
 namespace {
 
 using namespace Brindlewood;
@@ -68,7 +73,16 @@ int RunGame() {
     Engine::FrameLoop loop(scene);
     Tessellon::GameController& controller = scene.Load(
         [&]() -> Tessellon::GameController& { return Tessellon::BuildGameScene(scene); });
+#ifdef __EMSCRIPTEN__
+    // The page's tests read the game through window.tessellonHook.
+    Tessellon::Web::PageHook pageHook(Tessellon::Contexts::sharedInstance(), scene);
+    loop.SetGameStep([&controller, &pageHook] {
+        pageHook.BeginFrame();
+        controller.Step();
+    });
+#else
     loop.SetGameStep([&controller] { controller.Step(); });
+#endif
     loop.Run(*window);
     return 0;
 }

@@ -18,6 +18,10 @@ Module.preRun.push(function () {
 (function () {
   var writing = false;
   var again = false;
+  // Whether a write to IndexedDB is under way or waiting.
+  Module.tessellonSaving = function () {
+    return writing || again;
+  };
   Module.tessellonPersist = function () {
     if (writing) {
       again = true;  // one more write once this one ends, with everything saved since
@@ -28,6 +32,8 @@ Module.preRun.push(function () {
       writing = false;
       if (error) {
         console.error('Saved progress could not be written to the browser: ' + error);
+      } else {
+        Module.tessellonSaves = (Module.tessellonSaves || 0) + 1;  // writes that landed
       }
       if (again) {
         again = false;

@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
@@ -66,6 +70,30 @@ SdlAudioDevice::~SdlAudioDevice() {
     if (_device != 0) {
         SDL_CloseAudioDevice(_device);  // waits for a running callback to return
     }
+}
+
+double SdlAudioDevice::outputLatency() const {
+#ifdef __EMSCRIPTEN__
+    const double now = emscripten_get_now();
+    if (now - _outputLatencyReadMs >= 1000.0) {
+        _outputLatencyReadMs = now;
+        // Seconds from the audio context's graph to the ear: its own processing (baseLatency)
+        // and the system's output (outputLatency). Either may be missing or not yet known.
+        const double reported = EM_ASM_DOUBLE({
+            var context = Module.SDL2 && Module.SDL2.audioContext;
+            if (!context) return 0;
+            function seconds(value) {
+                return typeof value === 'number' && isFinite(value) && value > 0 ? value : 0;
+            }
+            return seconds(context.baseLatency) + seconds(context.outputLatency);
+        });
+        // A figure beyond a second is a broken report, not a latency.
+        _outputLatency = reported >= 0.0 && reported <= 1.0 ? reported : 0.0;
+    }
+    return _outputLatency;
+#else
+    return 0.0;
+#endif
 }
 
 void SdlAudioDevice::Callback(void* userdata, uint8_t* stream, int length) {

@@ -41,8 +41,10 @@ public:
     int bufferFrames() const override { return _bufferFrames; }
     // The buffer just mixed and the one the hardware is playing.
     int64_t queuedFrames() const override { return 2 * int64_t{_bufferFrames}; }
-    // SDL2 reports nothing beyond its buffers; a player's calibration covers the rest.
-    double outputLatency() const override { return 0.0; }
+    // On the desktop SDL2 reports nothing beyond its buffers; a player's calibration covers the
+    // rest. In the browser it is what the page's audio context reports (its base latency plus
+    // its output latency), read again at most once a second.
+    double outputLatency() const override;
     int clockStepFrames() const override { return _bufferFrames; }
     const std::string& driver() const { return _driver; }
 
@@ -54,6 +56,8 @@ private:
     uint32_t _device;
     int _bufferFrames;
     std::string _driver;
+    mutable double _outputLatency = 0.0;
+    mutable double _outputLatencyReadMs = -1.0e9;
 };
 
 }  // namespace Brindlewood::Engine

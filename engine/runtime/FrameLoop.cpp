@@ -8,6 +8,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "engine/core/Application.h"
@@ -55,6 +56,14 @@ void FrameLoop::RunGameStep() {
     }
 }
 
+void FrameLoop::NoticePause(bool paused) {
+    Application& application = Application::Shared();
+    if (paused != application.isPaused()) {
+        application.SetPaused(paused);
+        _scene.BroadcastApplicationPause(paused);
+    }
+}
+
 void FrameLoop::Frame(float deltaSeconds, Window* window) {
     Time& time = Time::Shared();
     time.BeginFrame(deltaSeconds);
@@ -64,12 +73,7 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
     input.BeginFrame();
     if (window != nullptr) {
         window->PumpEvents(input);
-        Application& application = Application::Shared();
-        const bool paused = window->inBackground();
-        if (paused != application.isPaused()) {
-            application.SetPaused(paused);
-            _scene.BroadcastApplicationPause(paused);
-        }
+        NoticePause(window->inBackground());
     } else if (_script != nullptr) {
         _script->Deliver(input, time.timeAsDouble());
     }
@@ -115,9 +119,10 @@ void FrameLoop::Run(Window& window) {
         FrameLoop* loop;
         Window* window;
         double previousMs;
+        bool pausedBeforeHidden;
     };
     static BrowserLoop state;
-    state = {this, &window, -1.0};
+    state = {this, &window, -1.0, false};
     auto frame = [](void* arg) {
         auto& s = *static_cast<BrowserLoop*>(arg);
         if (s.window->closeRequested() || Application::Shared().quitRequested()) {
@@ -145,6 +150,21 @@ void FrameLoop::Run(Window& window) {
             emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
         }
     };
+    // A hidden page gets no frames: the pause is told the moment the tab is hidden, as a phone
+    // that locks tells it, and the return the moment it shows again.
+    emscripten_set_visibilitychange_callback(
+        &state, EM_FALSE,
+        [](int, const EmscriptenVisibilityChangeEvent* event, void* arg) -> EM_BOOL {
+            auto& s = *static_cast<BrowserLoop*>(arg);
+            if (event->hidden != 0) {
+                s.pausedBeforeHidden = Application::Shared().isPaused();
+                s.loop->NoticePause(true);
+            } else {
+                // Paused already before (the page had lost focus): still paused.
+                s.loop->NoticePause(s.pausedBeforeHidden);
+            }
+            return EM_FALSE;
+        });
     emscripten_set_main_loop_arg(frame, &state, 0, 1);
 }
 #else

@@ -61,6 +61,8 @@ public:
 private:
     void Frame(float deltaSeconds, Window* window);
     void RunGameStep();
+    // Tells the application and the scene's behaviours of a change between running and paused.
+    void NoticePause(bool paused);
 
     Scene& _scene;
     std::function<void()> _gameStep;

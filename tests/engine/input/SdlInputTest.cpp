@@ -60,6 +60,48 @@ TEST(SdlInput, FingersBecomeTouchesInWindowPixels) {
     EXPECT_EQ(input.GetTouch(0).position, Vector2(1080, 1920));
 }
 
+TEST(SdlInput, FingersDownTogetherAreSeparateTouchesAtTheirOwnPlaces) {
+    // Three fingers land in one frame (as a browser's touch event with several changed
+    // touches arrives): each is its own touch, in the order they came, at its own place.
+    struct Landing {
+        SDL_FingerID id;
+        float x, y;
+        Vector2 pixels;
+    };
+    const Landing fingers[] = {{7, 0.25f, 0.5f, {270, 960}},
+                               {3, 0.75f, 0.5f, {810, 960}},
+                               {11, 0.5f, 0.125f, {540, 240}}};
+    Input input;
+    input.BeginFrame();
+    for (const Landing& f : fingers) {
+        SdlInput::FeedEvent(input, Finger(SDL_FINGERDOWN, f.id, f.x, f.y), kWidth, kHeight);
+    }
+    ASSERT_EQ(input.touchCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(input.GetTouch(i).fingerId, fingers[i].id) << i;
+        EXPECT_EQ(input.GetTouch(i).phase, TouchPhase::Began) << i;
+        EXPECT_EQ(input.GetTouch(i).position, fingers[i].pixels) << i;
+    }
+
+    // The middle finger lifts; the others stay down and begin nothing again.
+    input.BeginFrame();
+    SdlInput::FeedEvent(input, Finger(SDL_FINGERUP, 3, 0.75f, 0.5f), kWidth, kHeight);
+    ASSERT_EQ(input.touchCount(), 3);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(2).phase, TouchPhase::Stationary);
+
+    // Gone in the next frame; the same finger id landing again is a new touch.
+    input.BeginFrame();
+    SdlInput::FeedEvent(input, Finger(SDL_FINGERDOWN, 3, 0.1f, 0.9f), kWidth, kHeight);
+    ASSERT_EQ(input.touchCount(), 3);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 7);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 11);
+    EXPECT_EQ(input.GetTouch(2).fingerId, 3);
+    EXPECT_EQ(input.GetTouch(2).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(2).position, Vector2(108, 1728));
+}
+
 TEST(SdlInput, MadeUpEventsAreNotCountedTwice) {
     Input input;
     input.BeginFrame();

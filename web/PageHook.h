@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+namespace Brindlewood::Engine {
+class Scene;
+}
+
+namespace Brindlewood::Tessellon {
+class Contexts;
+}
+
+namespace Brindlewood::Tessellon::Web {
+
+// What the page shows its tests, as `window.tessellonHook` (no game rule reads or changes
+// anything here):
+//   events  every judged tap ("verdict": kind success, failed or expired, the tile's x and y,
+//           the timing error, the moment it was judged against), every target a tile takes
+//           ("target": x, y, the frame-clock moment to tap it, the tile's centre in canvas
+//           pixels as screenX and screenY), every tile's cell and centre whenever the grid
+//           is laid out or moves ("tiles"), every touch that began
+//           ("touch": finger, x and y in canvas pixels), every pause and resume ("pause"),
+//           and every analytics event, each with the frame and the frame-clock time;
+//   frame   the latest frame: its number, its frame-clock time, the page's clock
+//           (performance.now(), ms) when it began, the score, the saved high score (null
+//           until there is one), whether the tutorial runs, the audio output latency the
+//           heard-position clock uses (ms) and whether the application is paused.
+// A test maps a frame-clock moment t to the page's clock as frame.wallMs + (t - frame.time) *
+// 1000. The analytics events still reach the log and the analytics file as without the hook.
+class PageHook {
+public:
+    PageHook(Contexts& contexts, Engine::Scene& scene);
+    ~PageHook();
+    PageHook(const PageHook&) = delete;
+    PageHook& operator=(const PageHook&) = delete;
+
+    // Call at the start of every frame's game step: reports the touches that began in this
+    // frame and the frame itself.
+    void BeginFrame();
+
+private:
+    class Observers;
+    std::unique_ptr<Observers> _observers;
+};
+
+}  // namespace Brindlewood::Tessellon::Web
