@@ -1,6 +1,7 @@
 #include "engine/audio/WavFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -241,6 +242,8 @@ std::vector<int16_t> WavFile::DecodeInt16(std::span<const uint8_t> bytes,
         for (size_t i = 0; i < samples.size(); ++i) {
             samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
         }
+    } else if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(samples.data(), data, samples.size() * sizeof(int16_t));  // the file's order
     } else {
         for (size_t i = 0; i < samples.size(); ++i) {
             samples[i] = static_cast<int16_t>(ReadU16(data + 2 * i));
