@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "game/audio/IAudioView.h"
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/scene/Behaviour.h"
+#include "game/config/Configs.h"
 #include "game/core/Feature.h"
 #include "game/entities/Contexts.h"
 #include "game/grid/InitGridSystem.h"
-#include "game/scene/Configs.h"
 
 namespace Brindlewood::Engine {
 class Camera;

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/config/Configs.h"
 #include "game/debug/CleanupDebugSystem.h"
 #include "game/debug/DebugLogSystem.h"
 #include "game/debug/DebugMultiTapSystem.h"
 #include "game/debug/DebugShortcutsSystem.h"
 #include "game/debug/DebugView.h"
-#include "game/scene/Configs.h"
 #include "game/time/JudgedMoment.h"
 
 namespace Brindlewood::Tessellon {

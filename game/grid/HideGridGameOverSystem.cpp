@@ -1,6 +1,6 @@
 #include "game/grid/HideGridGameOverSystem.h"
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 
 namespace Brindlewood::Engine {
 class SceneObject;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 
 namespace Brindlewood::Engine {
 class Scene;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -2,7 +2,7 @@
 // scoreboard's count.
 #include <fmt/format.h>
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/score/IPointsLabelView.h"
 #include "game/score/PerfectTapEffectView.h"
 #include "game/score/RenderPerfectTapSystem.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,6 +1,6 @@
 #include "game/target/CheckTileTargetExpiredSystem.h"
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/time/JudgedMoment.h"
 
 namespace Brindlewood::Tessellon {

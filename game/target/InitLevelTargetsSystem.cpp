@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Random.h"
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/time/BeatUtils.h"
 
 namespace Brindlewood::Tessellon {

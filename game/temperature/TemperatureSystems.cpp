@@ -1,4 +1,4 @@
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/temperature/ITemperatureView.h"
 #include "game/temperature/InitTemperatureSystem.h"
 #include "game/temperature/RenderTemperatureSystem.h"

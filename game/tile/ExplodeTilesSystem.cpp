@@ -1,7 +1,7 @@
 #include "game/tile/ExplodeTilesSystem.h"
 
 #include "engine/core/Random.h"
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,6 +1,6 @@
 #include "game/time/JudgedMoment.h"
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/time/BeatUtils.h"
 
 namespace Brindlewood::Tessellon {

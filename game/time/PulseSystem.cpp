@@ -1,6 +1,6 @@
 #include "game/time/PulseSystem.h"
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/time/IPulserView.h"
 
 namespace Brindlewood::Tessellon {

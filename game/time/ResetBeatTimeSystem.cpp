@@ -1,6 +1,6 @@
 #include "game/time/ResetBeatTimeSystem.h"
 
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/time/BeatUtils.h"
 #include "game/time/SongGrid.h"
 

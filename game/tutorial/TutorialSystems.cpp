@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/scene/Configs.h"
+#include "game/config/Configs.h"
 #include "game/time/BeatUtils.h"
 #include "game/tutorial/DisableTutorialSystem.h"
 #include "game/tutorial/PlayTapTutorialSystem.h"

@@ -6,8 +6,8 @@
 
 #include "engine/ecs/ReactiveSystem.h"
 #include "engine/ecs/Systems.h"
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 
 // The worlds: which one is current, which ones the player owns, the prize a finished level
 // earns, and the scenery of the current world.

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "engine/scene/SceneObject.h"
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
 #include "game/level/Level.h"
-#include "game/scene/Configs.h"
 #include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
 #include "tools/lab/Autoplay.h"

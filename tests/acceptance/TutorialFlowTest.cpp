@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/KeyValueStore.h"
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 #include "tools/lab/Autoplay.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "game/config/Configs.h"
 #include "game/effects/FireworkParticlesView.h"
 #include "game/effects/SpriteFramePulserView.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 #include "game/score/ScoreboardView.h"
 #include "tools/lab/Autoplay.h"
 

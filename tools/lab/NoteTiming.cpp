@@ -8,8 +8,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioFormat.h"
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 
 namespace Brindlewood::Tessellon::Lab {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 
 using namespace Brindlewood;
 using namespace Brindlewood::Tessellon;

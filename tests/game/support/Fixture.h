@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/ecs/Systems.h"
+#include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/scene/Configs.h"
 
 // Shared set-up for the game's unit tests: fresh contexts with the designers' records that the
 // tests' numbers are worked out with (120 bpm, windows of 100 ms and 30 ms, scores 10 / 50 /
