@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioVoice.h"
 #include "engine/scene/Behaviour.h"
-#include "game/audio/IAudioView.h"
 #include "game/entities/Contexts.h"
+#include "game/shared/IAudioView.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,6 +1,6 @@
 #include "game/audio/CancelNotesSystem.h"
 
-#include "game/audio/IAudioView.h"
+#include "game/shared/IAudioView.h"
 
 namespace Brindlewood::Tessellon {
 

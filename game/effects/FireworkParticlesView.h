@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "game/effects/PulserView.h"
-#include "game/temperature/ITemperatureView.h"
+#include "game/shared/ITemperatureView.h"
 
 namespace Brindlewood::Engine {
 class ParticleSystem;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
-#include "game/temperature/ITemperatureView.h"
+#include "game/shared/ITemperatureView.h"
 
 namespace Brindlewood::Engine {
 class ParticleSystem;

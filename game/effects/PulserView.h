@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "game/time/IPulserView.h"
+#include "game/shared/IPulserView.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/temperature/TemperatureView.h"
+#include "game/shared/TemperatureView.h"
 
 namespace Brindlewood::Engine {
 class ParticleSystem;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/FatalError.h"
-#include "game/level/Level.h"
-#include "game/level/Target.h"
+#include "game/shared/Level.h"
+#include "game/shared/Target.h"
 
 namespace Brindlewood::Tessellon {
 

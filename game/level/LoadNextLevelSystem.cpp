@@ -1,8 +1,8 @@
 #include "game/level/LoadNextLevelSystem.h"
 
 #include "game/config/Configs.h"
-#include "game/core/ViewSwitch.h"
 #include "game/level/LevelNumbers.h"
+#include "game/shared/ViewSwitch.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,7 +1,7 @@
 #include "game/level/RestartLevelSystem.h"
 
 #include "game/config/Configs.h"
-#include "game/core/ViewSwitch.h"
+#include "game/shared/ViewSwitch.h"
 
 namespace Brindlewood::Tessellon {
 

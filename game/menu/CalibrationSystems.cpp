@@ -6,11 +6,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/audio/IAudioView.h"
 #include "game/audio/SongConfigs.h"
 #include "game/config/Configs.h"
-#include "game/core/ViewSwitch.h"
 #include "game/menu/CalibrationMenuView.h"
+#include "game/shared/IAudioView.h"
+#include "game/shared/ViewSwitch.h"
 #include "game/tile/ProcessTileTapSystem.h"
 #include "game/time/BeatUtils.h"
 #include "game/time/SongGrid.h"

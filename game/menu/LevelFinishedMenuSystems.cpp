@@ -1,11 +1,11 @@
 #include "game/menu/LevelFinishedMenuSystems.h"
 
 #include "game/config/Configs.h"
-#include "game/core/ViewSwitch.h"
 #include "game/menu/NextLevelMenuView.h"
 #include "game/menu/PrizeProgressView.h"
 #include "game/menu/UnlockedNewWorldMenuView.h"
-#include "game/menu/WorldButtonData.h"
+#include "game/shared/ViewSwitch.h"
+#include "game/shared/WorldButtonData.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,6 +1,6 @@
 #include "game/menu/StartMenuSystems.h"
 
-#include "game/core/ViewSwitch.h"
+#include "game/shared/ViewSwitch.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "game/entities/Contexts.h"
-#include "game/menu/WorldButtonData.h"
+#include "game/shared/WorldButtonData.h"
 
 namespace Brindlewood::Engine {
 class Button;

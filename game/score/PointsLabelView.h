@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
-#include "game/score/IPointsLabelView.h"
+#include "game/shared/IPointsLabelView.h"
 
 namespace Brindlewood::Engine {
 class Label;

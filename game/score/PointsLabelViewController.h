@@ -5,8 +5,8 @@
 
 #include "engine/scene/Behaviour.h"
 #include "game/entities/Contexts.h"
-#include "game/score/IPointsLabelView.h"
-#include "game/score/PointsLabelType.h"
+#include "game/shared/IPointsLabelView.h"
+#include "game/shared/PointsLabelType.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "game/config/Configs.h"
-#include "game/score/IPointsLabelView.h"
 #include "game/score/PerfectTapEffectView.h"
 #include "game/score/RenderPerfectTapSystem.h"
 #include "game/score/RenderTapScoreSystem.h"
 #include "game/score/ScoreboardView.h"
 #include "game/score/UpdateScoreboardViewSystem.h"
+#include "game/shared/IPointsLabelView.h"
 
 namespace Brindlewood::Tessellon {
 

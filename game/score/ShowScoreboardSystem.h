@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/LevelViewSystems.h"
+#include "game/shared/LevelViewSystems.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "game/entities/Contexts.h"
-#include "game/temperature/TemperatureView.h"
+#include "game/shared/TemperatureView.h"
 
 namespace Brindlewood::Engine {
 class Camera;

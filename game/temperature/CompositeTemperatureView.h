@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/temperature/TemperatureView.h"
+#include "game/shared/TemperatureView.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -3,7 +3,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/sequence/Sequence.h"
 #include "game/entities/Contexts.h"
-#include "game/temperature/ITemperatureView.h"
+#include "game/shared/ITemperatureView.h"
 
 namespace Brindlewood::Engine {
 class AudioMixer;

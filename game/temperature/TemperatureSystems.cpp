@@ -1,5 +1,5 @@
 #include "game/config/Configs.h"
-#include "game/temperature/ITemperatureView.h"
+#include "game/shared/ITemperatureView.h"
 #include "game/temperature/InitTemperatureSystem.h"
 #include "game/temperature/RenderTemperatureSystem.h"
 #include "game/temperature/UpdateTemperatureGameOverSystem.h"

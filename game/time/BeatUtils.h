@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "game/level/Target.h"
-#include "game/time/BeatTime.h"
+#include "game/shared/BeatTime.h"
+#include "game/shared/Target.h"
 
 namespace Brindlewood::Tessellon {
 

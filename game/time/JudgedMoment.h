@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/entities/Contexts.h"
-#include "game/level/Target.h"
+#include "game/shared/Target.h"
 
 namespace Brindlewood::Tessellon {
 

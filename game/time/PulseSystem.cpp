@@ -1,7 +1,7 @@
 #include "game/time/PulseSystem.h"
 
 #include "game/config/Configs.h"
-#include "game/time/IPulserView.h"
+#include "game/shared/IPulserView.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/time/BeatTime.h"
+#include "game/shared/BeatTime.h"
 
 namespace Brindlewood::Tessellon {
 

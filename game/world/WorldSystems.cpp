@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/temperature/ITemperatureView.h"
-#include "game/time/IPulserView.h"
+#include "game/shared/IPulserView.h"
+#include "game/shared/ITemperatureView.h"
 #include "game/world/WorldsConstants.h"
 
 namespace Brindlewood::Tessellon {

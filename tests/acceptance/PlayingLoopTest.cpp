@@ -15,7 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/level/Level.h"
+#include "game/shared/Level.h"
 #include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
 #include "tools/lab/Autoplay.h"

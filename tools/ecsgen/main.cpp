@@ -304,9 +304,9 @@ struct Generator {
         h << "#include <cstdint>\n#include <functional>\n#include <set>\n#include <string>\n"
              "#include <unordered_map>\n#include <vector>\n\n"
              "#include \"engine/core/Math.h\"\n#include \"engine/ecs/Component.h\"\n"
-             "#include \"game/level/Level.h\"\n#include \"game/level/Target.h\"\n"
-             "#include \"game/menu/WorldButtonData.h\"\n#include \"game/score/PointsLabelType.h\"\n"
-             "#include \"game/time/BeatTime.h\"\n\n";
+             "#include \"game/shared/Level.h\"\n#include \"game/shared/Target.h\"\n"
+             "#include \"game/shared/WorldButtonData.h\"\n#include \"game/shared/PointsLabelType.h\"\n"
+             "#include \"game/shared/BeatTime.h\"\n\n";
         h << "namespace Brindlewood::Engine {\nclass SceneObject;\n}\n\n" << kOpen;
         for (const auto& v : views) {
             h << "class " << v << ";\n";

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ecs/Matcher.h"
-#include "game/audio/IAudioView.h"
+#include "game/shared/IAudioView.h"
 
 namespace Brindlewood::Tessellon {
 class GameContext;

@@ -11,7 +11,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameController.h"
 #include "game/entities/Contexts.h"
-#include "game/level/Level.h"
+#include "game/shared/Level.h"
 #include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
 #include "game/time/JudgedMoment.h"

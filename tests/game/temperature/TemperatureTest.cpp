@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "../support/Fixture.h"
-#include "game/temperature/ITemperatureView.h"
+#include "game/shared/ITemperatureView.h"
 #include "game/temperature/InitTemperatureSystem.h"
 #include "game/temperature/RenderTemperatureSystem.h"
 #include "game/temperature/UpdateTemperatureGameOverSystem.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/temperature/TemperatureView.h"
+#include "game/shared/TemperatureView.h"
 #include "game/world/WorldSystems.h"
 #include "game/world/WorldsConstants.h"
 #include "tests/game/support/Fixture.h"

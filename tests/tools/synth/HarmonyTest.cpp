@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/level/LevelUtils.h"
-#include "game/level/Target.h"
+#include "game/shared/Target.h"
 #include "tools/synth/Dsp.h"
 #include "tools/synth/Harmony.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/LevelViewSystems.h"
+#include "game/shared/LevelViewSystems.h"
 
 namespace Brindlewood::Tessellon {
 

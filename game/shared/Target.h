@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/time/BeatTime.h"
+#include "game/shared/BeatTime.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/Target.h"
+#include "game/shared/Target.h"
 
 namespace Brindlewood::Tessellon {
 

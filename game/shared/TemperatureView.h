@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "game/temperature/ITemperatureView.h"
+#include "game/shared/ITemperatureView.h"
 
 namespace Brindlewood::Tessellon {
 
