@@ -17,7 +17,7 @@
 #include "engine/storage/BrowserStorage.h"
 #include "engine/storage/KeyValueStore.h"
 
-#include "game/core/GameController.h"
+#include "game/assembly/GameController.h"
 #include "game/scene/GameScene.h"
 
 #ifdef __EMSCRIPTEN__

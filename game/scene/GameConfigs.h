@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/assembly/GameController.h"
 #include "game/config/Configs.h"
-#include "game/core/GameController.h"
 
 namespace Brindlewood::Engine {
 class AudioEngine;

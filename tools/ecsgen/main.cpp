@@ -774,7 +774,7 @@ struct Generator {
         std::ostringstream h;
         h << "#pragma once\n\n"
           << kBanner << "\n#include <vector>\n\n"
-          << "#include \"engine/ecs/ReactiveSystem.h\"\n#include \"game/core/Feature.h\"\n"
+          << "#include \"engine/ecs/Feature.h\"\n#include \"engine/ecs/ReactiveSystem.h\"\n"
           << "#include \"game/entities/Contexts.h\"\n\n"
           << kOpen;
         h << "// Change-listener systems: each delivers one callback per changed entity per "
@@ -798,7 +798,7 @@ struct Generator {
         }
         for (const auto& ctxName : contextsWithEvents) {
             h << "// The " << ctxName << " context's change-listener systems, in delivery order.\n";
-            h << "class " << ctxName << "EventSystems final : public " << kGame
+            h << "class " << ctxName << "EventSystems final : public " << kEngine
               << "::Feature {\npublic:\n    explicit " << ctxName
               << "EventSystems(Contexts& contexts);\n};\n\n";
         }

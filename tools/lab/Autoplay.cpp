@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/IKeyValueStoreObserver.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/GameController.h"
+#include "game/assembly/GameController.h"
 #include "game/entities/Contexts.h"
 #include "game/shared/Level.h"
 #include "game/tile/TileView.h"

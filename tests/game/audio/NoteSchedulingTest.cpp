@@ -4,9 +4,9 @@
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/core/Log.h"
+#include "game/actions/UpdateWaitSystem.h"
 #include "game/audio/CancelNotesSystem.h"
 #include "game/audio/ScheduleNotesSystem.h"
-#include "game/core/UpdateWaitSystem.h"
 #include "tests/game/audio/AudioFixture.h"
 
 using namespace TestSupport;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "game/actions/UpdateWaitSystem.h"
 #include "game/audio/InitSongSystem.h"
 #include "game/audio/ScheduleSongSystem.h"
-#include "game/core/UpdateWaitSystem.h"
 #include "tests/game/audio/AudioFixture.h"
 
 using namespace TestSupport;

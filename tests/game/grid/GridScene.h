@@ -6,13 +6,13 @@
 #include "../support/Fixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/ecs/Feature.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Camera.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/Feature.h"
 #include "game/entities/EventSystems.h"
 #include "game/grid/InitGridSystem.h"
 #include "game/scene/GridTemplates.h"
@@ -93,7 +93,7 @@ public:
     Engine::Scene scene;
     Engine::FrameLoop loop{scene};
     Engine::Camera* camera = nullptr;
-    Feature systems;
+    Engine::Feature systems;
     GameEventSystems events{contexts};
 
 private:

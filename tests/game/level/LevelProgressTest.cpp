@@ -6,16 +6,16 @@
 #include "../support/Fixture.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/EntityLink.h"
+#include "engine/ecs/Feature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/Camera.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
-#include "game/core/Feature.h"
 #include "game/entities/EventSystems.h"
 #include "game/level/HideLevelProgressSystem.h"
 #include "game/level/LevelProgressView.h"
@@ -60,7 +60,7 @@ protected:
     Engine::Scene scene;
     Engine::FrameLoop loop{scene};
     LevelProgressView* view = nullptr;
-    Feature systems;
+    Engine::Feature systems;
 };
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include "../support/Fixture.h"
 #include "engine/core/Time.h"
+#include "engine/ecs/Feature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/Camera.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -18,9 +19,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/Label.h"
-#include "game/core/CleanupActionsSystem.h"
-#include "game/core/Feature.h"
-#include "game/core/WaitThenEnableViewSystem.h"
+#include "game/actions/CleanupActionsSystem.h"
+#include "game/actions/WaitThenEnableViewSystem.h"
 #include "game/entities/EventSystems.h"
 #include "game/level/RestartLevelSystem.h"
 #include "game/level/ResumeLevelSystem.h"
@@ -110,7 +110,7 @@ protected:
     Engine::FrameLoop loop{scene};
     GameOverMenuView* view = nullptr;
     GameEntity* menu = nullptr;
-    Feature systems;
+    Engine::Feature systems;
 };
 
 }  // namespace

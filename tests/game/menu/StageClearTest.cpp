@@ -5,11 +5,11 @@
 
 #include "../support/Fixture.h"
 #include "engine/core/Time.h"
+#include "engine/ecs/Feature.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
-#include "game/core/Feature.h"
 #include "game/menu/ShowStageClearSystem.h"
 #include "game/menu/StageClearView.h"
 #include "game/menu/TextExploder.h"
@@ -62,7 +62,7 @@ protected:
     }
     float PieceAlpha(int i) const { return labels[static_cast<size_t>(i)]->alpha(); }
 
-    Feature systems;
+    Engine::Feature systems;
     Engine::Scene scene;
     Engine::FrameLoop loop{scene};
     std::vector<Engine::Label*> labels;

@@ -7,14 +7,14 @@
 #include "../support/Fixture.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/EntityLink.h"
-#include "engine/scene/Camera.h"
+#include "engine/ecs/Feature.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIImage.h"
-#include "game/core/Feature.h"
 #include "game/entities/EventSystems.h"
 #include "game/scene/ScorePanel.h"
 #include "game/score/HideScoreboardSystem.h"
@@ -99,7 +99,7 @@ protected:
     Engine::Scene scene;
     Engine::FrameLoop loop{scene};
     Engine::SceneObject* canvas = nullptr;
-    Feature systems;
+    Engine::Feature systems;
     GameEntity* tile = nullptr;
 };
 

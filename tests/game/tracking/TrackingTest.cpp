@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "../support/Fixture.h"
-#include "engine/storage/Analytics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/GameSystems.h"
+#include "engine/storage/Analytics.h"
+#include "game/assembly/GameSystems.h"
 #include "game/tracking/ApplicationPauseTrackingSender.h"
 
 using namespace TestSupport;

@@ -1,8 +1,8 @@
-#include "game/core/GameController.h"
+#include "game/assembly/GameController.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameSystems.h"
+#include "game/assembly/GameSystems.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -35,8 +35,8 @@ void GameController::Step() {
     _systems->Cleanup();
 }
 
-std::unique_ptr<Feature> GameController::CreateSystems(Contexts& contexts) {
-    auto root = std::make_unique<Feature>();
+std::unique_ptr<Engine::Feature> GameController::CreateSystems(Contexts& contexts) {
+    auto root = std::make_unique<Engine::Feature>();
     root->Add<GameSystems>(contexts, _fields.initGridSettings, scene().mainCamera());
     return root;
 }

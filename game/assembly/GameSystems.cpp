@@ -1,15 +1,15 @@
-#include "game/core/GameSystems.h"
+#include "game/assembly/GameSystems.h"
 
+#include "game/actions/CleanupActionsSystem.h"
+#include "game/actions/CleanupSignalsSystem.h"
+#include "game/actions/UpdateWaitSystem.h"
+#include "game/actions/WaitThenEnableViewSystem.h"
 #include "game/audio/CancelNotesSystem.h"
 #include "game/audio/InitSongSystem.h"
 #include "game/audio/PlaySfxSystem.h"
 #include "game/audio/ScheduleNotesSystem.h"
 #include "game/audio/ScheduleSongSystem.h"
 #include "game/audio/SfxListenerSystem.h"
-#include "game/core/CleanupActionsSystem.h"
-#include "game/core/CleanupSignalsSystem.h"
-#include "game/core/UpdateWaitSystem.h"
-#include "game/core/WaitThenEnableViewSystem.h"
 #include "game/debug/CleanupDebugSystem.h"
 #include "game/debug/DebugLogSystem.h"
 #include "game/debug/DebugMultiTapSystem.h"
@@ -103,7 +103,7 @@ namespace Brindlewood::Tessellon {
 
 GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& initGridSettings,
                          Engine::Camera* uiCamera)
-    : Feature("Game Systems") {
+    : Engine::Feature("Game Systems") {
     // Input.
     Add<EmitInputSystem>(contexts);
     Add<TouchDownRaycastSystem>(contexts, uiCamera);
@@ -239,7 +239,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<CleanupDebugSystem>(contexts);
 }
 
-TrackingSystems::TrackingSystems(Contexts& contexts) : Feature("Tracking Systems") {
+TrackingSystems::TrackingSystems(Contexts& contexts) : Engine::Feature("Tracking Systems") {
     Add<StartTutorialTrackingSystem>(contexts);
     Add<LevelLoadedTrackingSystem>(contexts);
     Add<LevelFinishedTrackingSystem>(contexts);

@@ -1,4 +1,4 @@
-#include "game/core/CleanupActionsSystem.h"
+#include "game/actions/CleanupActionsSystem.h"
 
 namespace Brindlewood::Tessellon {
 

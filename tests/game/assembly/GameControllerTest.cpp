@@ -9,7 +9,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/GameController.h"
+#include "game/assembly/GameController.h"
 
 using namespace Brindlewood;
 using namespace Brindlewood::Tessellon;
@@ -56,8 +56,8 @@ public:
         : GameController(fields), _log(log), _fail(fail) {}
 
 protected:
-    std::unique_ptr<Feature> CreateSystems(Contexts&) override {
-        auto root = std::make_unique<Feature>();
+    std::unique_ptr<Engine::Feature> CreateSystems(Contexts&) override {
+        auto root = std::make_unique<Engine::Feature>();
         root->Add<ProbeStep>(_log, "a");
         root->Add<ProbeStep>(_log, "b", &_fail);
         root->Add<ProbeStep>(_log, "c");

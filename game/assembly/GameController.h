@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/ecs/Feature.h"
 #include "engine/scene/Behaviour.h"
 #include "game/config/Configs.h"
-#include "game/core/Feature.h"
 #include "game/entities/Contexts.h"
 #include "game/grid/InitGridSystem.h"
 
@@ -40,18 +40,18 @@ public:
     // The per-frame step: execute, then cleanup. Does nothing before the start-up ran.
     void Step();
 
-    Feature* systems() const { return _systems.get(); }
+    Engine::Feature* systems() const { return _systems.get(); }
 
 protected:
     // The start-up sequence.
     void Start() override;
     // The root system list: one member, GameSystems.
-    virtual std::unique_ptr<Feature> CreateSystems(Contexts& contexts);
+    virtual std::unique_ptr<Engine::Feature> CreateSystems(Contexts& contexts);
 
 private:
     Fields _fields;
     Contexts* _contexts = nullptr;
-    std::unique_ptr<Feature> _systems;
+    std::unique_ptr<Engine::Feature> _systems;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -8,7 +8,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "game/core/ScreenResolutionLimiter.h"
+#include "game/scene/ScreenResolutionLimiter.h"
 
 using namespace Brindlewood;
 using Brindlewood::Tessellon::ScreenResolutionLimiter;

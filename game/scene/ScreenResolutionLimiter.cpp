@@ -1,4 +1,4 @@
-#include "game/core/ScreenResolutionLimiter.h"
+#include "game/scene/ScreenResolutionLimiter.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"

@@ -4,13 +4,13 @@
 
 #include "engine/ecs/Systems.h"
 
-namespace Brindlewood::Tessellon {
+namespace Brindlewood::Engine {
 
 // A named list of systems. The name only helps a reader; it is not kept.
-class Feature : public Engine::Systems {
+class Feature : public Systems {
 public:
     Feature() = default;
     explicit Feature(std::string_view /*name*/) {}
 };
 
-}  // namespace Brindlewood::Tessellon
+}  // namespace Brindlewood::Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/Feature.h"
+#include "engine/ecs/Feature.h"
 #include "game/entities/Contexts.h"
 #include "game/grid/InitGridSystem.h"
 
@@ -12,7 +12,7 @@ namespace Brindlewood::Tessellon {
 
 // Every gameplay system, in the fixed order that is the contract by which systems see each
 // other's results within a frame. The order of Add calls in the constructor is that order.
-class GameSystems final : public Feature {
+class GameSystems final : public Engine::Feature {
 public:
     // The camera is the one touches are cast through; the grid is laid out by the settings.
     GameSystems(Contexts& contexts, const InitGridSystem::Settings& initGridSettings,
@@ -20,7 +20,7 @@ public:
 };
 
 // Analytics systems; run as one member of GameSystems.
-class TrackingSystems final : public Feature {
+class TrackingSystems final : public Engine::Feature {
 public:
     explicit TrackingSystems(Contexts& contexts);
 };

@@ -1,4 +1,4 @@
-#include "game/core/WaitThenEnableViewSystem.h"
+#include "game/actions/WaitThenEnableViewSystem.h"
 
 namespace Brindlewood::Tessellon {
 

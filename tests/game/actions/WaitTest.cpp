@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/UpdateWaitSystem.h"
-#include "game/core/WaitThenEnableViewSystem.h"
+#include "game/actions/UpdateWaitSystem.h"
+#include "game/actions/WaitThenEnableViewSystem.h"
 
 using namespace Brindlewood::Tessellon;
 

@@ -1,4 +1,4 @@
-#include "game/core/UpdateWaitSystem.h"
+#include "game/actions/UpdateWaitSystem.h"
 
 namespace Brindlewood::Tessellon {
 

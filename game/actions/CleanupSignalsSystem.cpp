@@ -1,4 +1,4 @@
-#include "game/core/CleanupSignalsSystem.h"
+#include "game/actions/CleanupSignalsSystem.h"
 
 namespace Brindlewood::Tessellon {
 
