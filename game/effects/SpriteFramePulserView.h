@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/sequence/FlipBook.h"
 #include "game/effects/PulserView.h"
-#include "game/tile/FlipBook.h"
 
 namespace Brindlewood::Engine {
 class Image;
@@ -44,7 +44,7 @@ private:
     std::vector<const Engine::Image*> _spriteFrames;
     int _framesPerPulse;
     int _currentFrameIndex = 0;
-    FlipBook _pages;
+    Engine::FlipBook _pages;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
-#include "game/tile/FlipBook.h"
+#include "engine/sequence/FlipBook.h"
 
 namespace Brindlewood::Engine {
 class SpriteRenderer;
@@ -46,7 +46,7 @@ private:
 
     std::vector<Engine::SpriteRenderer*> _sprites;
     float _frameDuration;
-    FlipBook _book;
+    Engine::FlipBook _book;
     std::function<void()> _onFinish;
 };
 

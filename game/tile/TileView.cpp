@@ -55,7 +55,7 @@ void TileView::OnDisable() {
     for (Flash& flash : _flashes) {
         flash.active = false;
     }
-    for (FlipBook& failure : _failures) {
+    for (Engine::FlipBook& failure : _failures) {
         failure.Stop();
     }
     _successSprite->SetEnabled(false);
@@ -96,7 +96,7 @@ void TileView::ShowFail() {
         SetOutlineTint(_outlineColor);
         return;
     }
-    FlipBook& failure = _failures[_nextFailure];
+    Engine::FlipBook& failure = _failures[_nextFailure];
     _nextFailure = (_nextFailure + 1) % kOverlap;
     SetOutlineTint(_failColor);
     // Timed by the fill steps: the whole animation takes the fail duration with a fill's frames.
@@ -112,7 +112,7 @@ void TileView::Update() {
     for (Flash& flash : _flashes) {
         StepFlash(flash, delta, frame);
     }
-    for (FlipBook& failure : _failures) {
+    for (Engine::FlipBook& failure : _failures) {
         StepFailure(failure, delta, frame);
     }
 }
@@ -130,7 +130,7 @@ void TileView::StepFlash(Flash& flash, float deltaTime, int64_t frame) {
     _successSprite->SetEnabled(false);
 }
 
-void TileView::StepFailure(FlipBook& failure, float deltaTime, int64_t frame) {
+void TileView::StepFailure(Engine::FlipBook& failure, float deltaTime, int64_t frame) {
     if (!failure.Step(deltaTime, frame)) {
         return;
     }

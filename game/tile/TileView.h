@@ -6,8 +6,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/sequence/FlipBook.h"
 #include "game/entities/Contexts.h"
-#include "game/tile/FlipBook.h"
 
 namespace Brindlewood::Engine {
 class SpriteRenderer;
@@ -75,7 +75,7 @@ private:
     static constexpr size_t kOverlap = 4;
 
     void StepFlash(Flash& flash, float deltaTime, int64_t frame);
-    void StepFailure(FlipBook& failure, float deltaTime, int64_t frame);
+    void StepFailure(Engine::FlipBook& failure, float deltaTime, int64_t frame);
     void SetOutlineTint(Engine::Color color);
 
     Engine::SpriteRenderer* _outlineSprite;
@@ -88,7 +88,7 @@ private:
     Engine::Color _outlineColor;
 
     std::array<Flash, kOverlap> _flashes;
-    std::array<FlipBook, kOverlap> _failures;
+    std::array<Engine::FlipBook, kOverlap> _failures;
     size_t _nextFlash = 0;
     size_t _nextFailure = 0;
 };

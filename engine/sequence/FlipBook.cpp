@@ -1,6 +1,6 @@
-#include "game/tile/FlipBook.h"
+#include "engine/sequence/FlipBook.h"
 
-namespace Brindlewood::Tessellon {
+namespace Brindlewood::Engine {
 
 namespace {
 
@@ -32,4 +32,4 @@ bool FlipBook::Step(float deltaTime, int64_t gameFrame) {
     return true;
 }
 
-}  // namespace Brindlewood::Tessellon
+}  // namespace Brindlewood::Engine

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-namespace Brindlewood::Tessellon {
+namespace Brindlewood::Engine {
 
-// Frames shown one after another, each for the same time, stepped once per game frame without
-// a coroutine (so a tap's animation costs no allocation). Timed like a sequence that waits: the
-// frame a book is started in is not counted, and each new frame's time is counted from the next
-// game frame on.
+// Frames shown one after another, each for the same time, stepped once per frame without a
+// coroutine (so a short animation that starts often costs no allocation). Timed like a sequence
+// that waits: the frame a book is started in is not counted, and each new frame's time is
+// counted from the next frame on.
 class FlipBook {
 public:
     // Shows `first` now; `count` frames in all (indices first .. count - 1).
@@ -29,4 +29,4 @@ private:
     int64_t _startFrame = 0;
 };
 
-}  // namespace Brindlewood::Tessellon
+}  // namespace Brindlewood::Engine
