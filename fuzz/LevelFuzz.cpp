@@ -8,7 +8,7 @@
 #include <limits>
 #include <string_view>
 
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 #include "game/time/BeatUtils.h"
 
 using namespace Brindlewood::Tessellon;

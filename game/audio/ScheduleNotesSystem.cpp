@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "game/audio/SongConfigs.h"
 #include "game/shared/IAudioView.h"
+#include "game/shared/SongConfigs.h"
 #include "game/time/BeatUtils.h"
 #include "game/time/SongGrid.h"
 

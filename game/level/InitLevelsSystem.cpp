@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/resources/Resources.h"
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,7 +1,7 @@
 #include "game/level/UpdateLevelProgressSystem.h"
 
 #include "game/level/LevelProgressView.h"
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 
 namespace Brindlewood::Tessellon {
 

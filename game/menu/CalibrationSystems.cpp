@@ -6,13 +6,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/audio/SongConfigs.h"
 #include "game/config/Configs.h"
 #include "game/menu/CalibrationMenuView.h"
 #include "game/shared/IAudioView.h"
+#include "game/shared/SongConfigs.h"
 #include "game/shared/ViewSwitch.h"
-#include "game/tile/ProcessTileTapSystem.h"
 #include "game/time/BeatUtils.h"
+#include "game/time/JudgedMoment.h"
 #include "game/time/SongGrid.h"
 
 namespace Brindlewood::Tessellon {
@@ -163,8 +163,8 @@ void CalibrationSystem::Tap() {
     double best = std::numeric_limits<double>::infinity();
     for (double heard : _clicks) {
         // The smallest lateness the frame allows, judged as taps on tiles are.
-        const double lateness = ProcessTileTapSystem::GetBestDelta(
-            -clock.deltaTime, 0.0f, static_cast<float>(heard - clock.time));
+        const double lateness =
+            BestTapDelta(-clock.deltaTime, 0.0f, static_cast<float>(heard - clock.time));
         if (std::fabs(lateness) < std::fabs(best)) {
             best = lateness;
         }

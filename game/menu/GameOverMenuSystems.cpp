@@ -1,11 +1,11 @@
 // The game-over menu's systems: its buttons become level requests; a game over prepares it.
 #include "engine/core/Math.h"
 #include "game/config/Configs.h"
-#include "game/level/LevelUtils.h"
 #include "game/menu/GameOverMenuView.h"
 #include "game/menu/HandleClickContinueButtonSystem.h"
 #include "game/menu/HandleClickRestartButtonSystem.h"
 #include "game/menu/StartWaitForGameOverMenuSystem.h"
+#include "game/shared/LevelUtils.h"
 
 namespace Brindlewood::Tessellon {
 

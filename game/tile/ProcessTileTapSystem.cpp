@@ -13,16 +13,6 @@ ProcessTileTapSystem::ProcessTileTapSystem(Contexts& contexts)
                                          GameMatcher::TileTapEnabled()})),
       _game(contexts.game) {}
 
-float ProcessTileTapSystem::GetBestDelta(float start, float end, float target) {
-    if (target < start) {
-        return start - target;
-    }
-    if (target > end) {
-        return end - target;
-    }
-    return 0.0f;
-}
-
 void ProcessTileTapSystem::Execute(std::vector<GameEntity*>& entities) {
     for (GameEntity* e : entities) {
         ProcessEntity(e);

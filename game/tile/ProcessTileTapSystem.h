@@ -4,6 +4,7 @@
 
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
+#include "game/time/JudgedMoment.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -15,7 +16,9 @@ public:
     explicit ProcessTileTapSystem(Contexts& contexts);
 
     // start..end is the frame; target the moment. Positive when late, negative when early.
-    static float GetBestDelta(float start, float end, float target);
+    static float GetBestDelta(float start, float end, float target) {
+        return BestTapDelta(start, end, target);
+    }
 
 protected:
     bool Filter(GameEntity* entity) override {

@@ -17,4 +17,14 @@ double JudgedMoment(GameContext& game, const Target& target) {
     return TargetMoment(game, target) + calibration / 1000.0;
 }
 
+float BestTapDelta(float start, float end, float target) {
+    if (target < start) {
+        return start - target;
+    }
+    if (target > end) {
+        return end - target;
+    }
+    return 0.0f;
+}
+
 }  // namespace Brindlewood::Tessellon

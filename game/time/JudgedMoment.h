@@ -13,4 +13,9 @@ double TargetMoment(GameContext& game, const Target& target);
 // player's calibration offset the level is played with (AppliedCalibrationOffset, in ms).
 double JudgedMoment(GameContext& game, const Target& target);
 
+// The timing error of a tap known only to lie somewhere in the frame start..end, against the
+// moment `target`: the smallest one the frame allows (0 when the moment lies inside it).
+// Positive when late, negative when early. Taps on tiles and on the SYNC screen share it.
+float BestTapDelta(float start, float end, float target);
+
 }  // namespace Brindlewood::Tessellon

@@ -6,7 +6,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/level/InitLevelsSystem.h"
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 #include "tools/lab/LabOptions.h"
 
 namespace Brindlewood::Tessellon::Lab {

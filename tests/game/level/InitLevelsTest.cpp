@@ -6,7 +6,7 @@
 #include "../support/Fixture.h"
 #include "engine/resources/Resources.h"
 #include "game/level/InitLevelsSystem.h"
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 
 using namespace TestSupport;
 namespace fs = std::filesystem;

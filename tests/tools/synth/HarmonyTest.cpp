@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 #include "game/shared/Target.h"
 #include "tools/synth/Dsp.h"
 #include "tools/synth/Harmony.h"

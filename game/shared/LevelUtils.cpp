@@ -1,4 +1,4 @@
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 
 #include <charconv>
 #include <limits>

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "../support/Fixture.h"
-#include "game/level/LevelUtils.h"
+#include "game/shared/LevelUtils.h"
 
 using namespace TestSupport;
 

@@ -1,4 +1,4 @@
-#include "game/audio/SongConfigs.h"
+#include "game/shared/SongConfigs.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
