@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/ecs/EntitySnapshot.h"
 #include "game/shared/IAudioView.h"
 #include "game/shared/SongConfigs.h"
 #include "game/time/BeatUtils.h"
@@ -15,7 +16,11 @@ ScheduleNotesSystem::ScheduleNotesSystem(Contexts& contexts)
           {GameMatcher::Target(), GameMatcher::GridPosition(), GameMatcher::TileFillColor()}))),
       _notesViews(contexts.game.GetGroup(
           GameMatcher::AllOf({GameMatcher::AudioView(), GameMatcher::NotesAudio()}))),
-      _scheduledNotes(contexts.game.GetGroup(GameMatcher::ScheduledNote())) {}
+      _scheduledNotes(contexts.game.GetGroup(GameMatcher::ScheduledNote())) {
+    // The first notes of play allocate nothing.
+    Engine::ReserveBuffer(_tileBuffer, 0);
+    Engine::ReserveBuffer(_scheduledBuffer, 0);
+}
 
 float ScheduleNotesSystem::GetNotePanning(int32_t x, int32_t nX, float notePanWidth) {
     if (nX < 2) {

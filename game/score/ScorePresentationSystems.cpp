@@ -2,6 +2,7 @@
 // scoreboard's count.
 #include <fmt/format.h>
 
+#include "engine/ecs/EntitySnapshot.h"
 #include "game/config/Configs.h"
 #include "game/score/PerfectTapEffectView.h"
 #include "game/score/RenderPerfectTapSystem.h"
@@ -27,6 +28,7 @@ RenderTapScoreSystem::RenderTapScoreSystem(Contexts& contexts)
       _game(contexts.game),
       _labels(contexts.game.GetGroup(
           GameMatcher::AllOf({GameMatcher::PointsLabelView(), GameMatcher::PointsLabelType()}))) {
+    Engine::ReserveBuffer(_buffer, 0);  // the first label of play allocates nothing
     _scoreTexts.reserve(kTextCacheCapacity);
     _streakTexts.reserve(kTextCacheCapacity);
     // Every score a tap can earn and the usual streaks are made up front: a tap then only

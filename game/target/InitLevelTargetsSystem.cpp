@@ -36,6 +36,19 @@ void InitLevelTargetsSystem::Execute(std::vector<SignalEntity*>&) {
         e->AddTargetColor(it->second);
         e->isUnscheduledTarget(true);
     }
+    // A tile takes its target while the waiting one still holds its own, so the level's
+    // targets can leave the pools one short: a few ready keeps the first notes from allocating.
+    TopUpPool<TargetComponent>(GameComponentsLookup::Target);
+    TopUpPool<TargetColorComponent>(GameComponentsLookup::TargetColor);
+}
+
+template <class T>
+void InitLevelTargetsSystem::TopUpPool(int index) {
+    constexpr size_t kSpare = 4;
+    const size_t held = _game.GetComponentPool(index).size();
+    if (held < kSpare) {
+        _game.PrewarmComponentPool<T>(index, static_cast<int>(kSpare - held));
+    }
 }
 
 }  // namespace Brindlewood::Tessellon

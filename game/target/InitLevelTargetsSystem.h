@@ -19,6 +19,8 @@ protected:
     void Execute(std::vector<SignalEntity*>& entities) override;
 
 private:
+    template <class T>
+    void TopUpPool(int index);
     GameContext& _game;
 };
 

@@ -1,5 +1,6 @@
 #include "game/tile/PlayTapSuccessEffectSystem.h"
 
+#include "engine/ecs/EntitySnapshot.h"
 #include "game/tile/TapSuccessEffectView.h"
 
 namespace Brindlewood::Tessellon {
@@ -9,6 +10,7 @@ PlayTapSuccessEffectSystem::PlayTapSuccessEffectSystem(Contexts& contexts)
                                                         GameMatcher::GridPosition()})),
       _effects(contexts.game.GetGroup(
           GameMatcher::AllOf({GameMatcher::TapSuccessEffectView(), GameMatcher::GridPosition()}))) {
+    Engine::ReserveBuffer(_buffer, 0);  // the first good tap of play allocates nothing
 }
 
 void PlayTapSuccessEffectSystem::Execute(std::vector<GameEntity*>& entities) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -73,6 +74,27 @@ TEST_F(Targets, EachTileTakesTheEarliestWaitingTargetOfItsCell) {
     Ask(Tile(0, 1));
     EXPECT_FALSE(Tile(0, 1)->hasTarget()) << "nothing waits for that cell";
     EXPECT_FALSE(Tile(0, 1)->isNextTargetRequested());
+}
+
+// However many targets a level holds, loading it leaves spare target and colour instances in
+// their pools, and a tile's first target is one of them rather than a new one.
+TEST_F(Targets, ALoadedLevelLeavesSpareTargetsForTheTilesFirstTake) {
+    for (const int count : {1, 60}) {
+        std::vector<Target> targets;
+        for (int i = 0; i < count; ++i) {
+            targets.push_back(Target({i / 4 + 1, i % 4 + 1, 1}, i % 3, (i / 3) % 3));
+        }
+        Load(std::move(targets));
+        auto& targetPool = game.GetComponentPool(GameComponentsLookup::Target);
+        auto& colorPool = game.GetComponentPool(GameComponentsLookup::TargetColor);
+        ASSERT_GE(targetPool.size(), 4u) << count << " targets";
+        ASSERT_GE(colorPool.size(), 4u) << count << " targets";
+        const std::vector<Engine::IComponent*> spare(targetPool.begin(), targetPool.end());
+        Ask(Tile(0, 0));
+        ASSERT_TRUE(Tile(0, 0)->hasTarget()) << count << " targets";
+        EXPECT_NE(std::find(spare.begin(), spare.end(), &Tile(0, 0)->target()), spare.end())
+            << count << " targets";
+    }
 }
 
 TEST_F(Targets, TargetsOnOneGridPositionShareAColourAndTheLastColourIsNeverDrawn) {
