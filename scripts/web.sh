@@ -23,7 +23,7 @@ build() {
     # Configured as scripts/build.sh does, so the desktop build that follows rebuilds nothing.
     cmake -G Ninja -S . -B "$host_dir" -DTESSELLON_WERROR=ON >/dev/null
   fi
-  cmake --build "$host_dir" -j "$jobs" --target tessellon-ecsgen tessellon-synth
+  cmake --build "$host_dir" -j "$jobs" --target tessellon-ecsgen tessellon-synth tessellon-icon
   emcmake cmake -G Ninja -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DTESSELLON_WERROR=ON \
     -DTESSELLON_WEB_PREFIX="$cache/prefix" -DTESSELLON_HOST_TOOLS="$root/$host_dir" >/dev/null
   cmake --build "$web_dir" -j "$jobs"
@@ -45,7 +45,8 @@ import functools, http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript',
-                      '.data': 'application/octet-stream'}
+                      '.data': 'application/octet-stream',
+                      '.webmanifest': 'application/manifest+json'}
 
     def end_headers(self):
         self.send_header('Cache-Control', 'no-cache')
@@ -71,7 +72,8 @@ check() {
     fi
     sleep 0.2
   done
-  node web/test/check.cjs "http://127.0.0.1:$port/" "$web_dir/check"
+  # The check stops the server itself to see the page load offline.
+  TESSELLON_CHECK_SERVER_PID=$check_server node web/test/check.cjs "http://127.0.0.1:$port/" "$web_dir/check"
 }
 
 case "${1:-}" in

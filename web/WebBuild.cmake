@@ -2,7 +2,7 @@
 # SDL2_image and freetype built for WebAssembly by scripts/install-web-deps.sh, and the
 # header-only forms of fmt and nlohmann/json from the system's packages.
 set(TESSELLON_WEB_PREFIX "" CACHE PATH "Where scripts/install-web-deps.sh installed the libraries")
-set(TESSELLON_HOST_TOOLS "" CACHE PATH "A host build folder holding tessellon-ecsgen and tessellon-synth")
+set(TESSELLON_HOST_TOOLS "" CACHE PATH "A host build folder holding tessellon-ecsgen, tessellon-synth and tessellon-icon")
 foreach(var TESSELLON_WEB_PREFIX TESSELLON_HOST_TOOLS)
   if(NOT IS_DIRECTORY "${${var}}")
     message(FATAL_ERROR "The browser build needs ${var} (scripts/web.sh sets it): '${${var}}'")

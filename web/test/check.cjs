@@ -340,6 +340,52 @@ async function twoFingerTap(page, a, b) {
       `the game's clock uses the browser's output latency: ${used.toFixed(1)} ms ` +
       `(baseLatency ${reported.base}, outputLatency ${reported.output})`);
     check(errors.length === 0, 'no error in the console');
+
+    // Installable: the manifest parses and names PNG icons of the sizes it states.
+    const install = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons || []) {
+        const response = await fetch(new URL(icon.src, link.href));
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        icons.push({src: icon.src, sizes: icon.sizes, type: icon.type, head: Array.from(bytes.slice(0, 24))});
+      }
+      return {name: manifest.name, display: manifest.display, icons};
+    });
+    const pngSize = (head) => {
+      const signature = [137, 80, 78, 71, 13, 10, 26, 10];
+      if (!signature.every((b, i) => head[i] === b)) return null;
+      const word = (at) => ((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]) >>> 0;
+      return `${word(16)}x${word(20)}`;
+    };
+    const icons = install.icons.map((icon) => `${icon.src} ${icon.sizes}: ${pngSize(icon.head)}`);
+    check(install.name === 'Tessellon' && install.icons.length >= 2 &&
+      install.icons.every((icon) => icon.type === 'image/png' && pngSize(icon.head) === icon.sizes) &&
+      install.icons.some((icon) => icon.sizes === '512x512'),
+      `the manifest parses and its icons are PNGs of their sizes (${icons.join(', ')})`);
+
+    // Offline: once the service worker keeps the page, it loads with the server gone.
+    const kept = await waitFor(() => page.evaluate(() => !!navigator.serviceWorker.controller), 30);
+    check(kept, 'the service worker keeps the page');
+    const server = Number(process.env.TESSELLON_CHECK_SERVER_PID || 0);
+    expectErrors = true;  // the browser's own update check of the worker fails from now on
+    if (server) {
+      process.kill(server);
+      await waitFor(() => fetch(url).then(() => false, () => true), 10);
+    } else {
+      await page.setOfflineMode(true);
+    }
+    await page.reload({waitUntil: 'load'});
+    hook.reset();
+    const offline = await waitFor(async () => {
+      const {frame} = await hook.read();
+      return frame && frame.frame > 30;
+    }, 60);
+    const offlineFrame = (await hook.read()).frame;
+    await page.screenshot({path: path.join(outDir, 'offline.png')});
+    check(offline && offlineFrame.highScore === finishedHigh && colours > 3 && (await canvasColours(page)) > 3,
+      `with the server ${server ? 'stopped' : 'unreachable'} the page loads and runs again (high score ${offlineFrame && offlineFrame.highScore})`);
   } finally {
     fs.writeFileSync(path.join(outDir, 'console.log'), log.join('\n') + '\n');
     if (errors.length) console.log('console errors:\n  ' + errors.join('\n  '));
