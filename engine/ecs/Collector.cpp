@@ -45,10 +45,7 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
-    for (Entity* e : _collected.items()) {
-        e->Release(this);
-    }
-    _collected.Clear();
+    _collected.ClearEach([this](Entity* e) { e->Release(this); });
 }
 
 GroupEvent Collector::EventFor(const Group& group) const {
@@ -58,12 +55,6 @@ GroupEvent Collector::EventFor(const Group& group) const {
         }
     }
     return GroupEvent::Added;
-}
-
-void Collector::Collect(Entity* entity) {
-    if (_collected.Add(entity)) {
-        entity->Retain(this);
-    }
 }
 
 void Collector::OnEntityAdded(Group& group, Entity* entity, int, IComponent*) {

@@ -47,7 +47,11 @@ public:
     }
 
 private:
-    void Collect(Entity* entity);
+    void Collect(Entity* entity) {
+        if (_collected.Add(entity)) {
+            entity->Retain(this);
+        }
+    }
     GroupEvent EventFor(const Group& group) const;
 
     std::vector<Group*> _groups;

@@ -13,6 +13,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _info(std::move(contextInfo)),
       _retainTrackerFactory(retainTrackerFactory ? retainTrackerFactory : &MakeSafeRetainTracker),
       _entityFactory(entityFactory),
+      _slabs(static_cast<size_t>(totalComponents)),
       _componentPools(static_cast<size_t>(totalComponents)),
       _groupsForIndex(static_cast<size_t>(totalComponents)) {
     if (static_cast<int>(_info.componentNames.size()) != totalComponents) {
@@ -31,7 +32,12 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
 }
 
 void Context::FreeComponent(IComponent* component) {
-    if (component != nullptr && !component->IsSharedInstance()) {
+    if (component == nullptr || component->IsSharedInstance()) {
+        return;
+    }
+    if (OwnsStorage(component)) {
+        component->~IComponent();  // its chunk goes with the context
+    } else {
         delete component;
     }
 }
@@ -39,15 +45,84 @@ void Context::FreeComponent(IComponent* component) {
 Context::~Context() {
     // Collectors and links may still name entities; nothing is reported any more.
     for (Entity* e : _objects) {
-        for (int i = 0; i < e->_slotCount; ++i) {
-            FreeComponent(e->_slots[i]);
-            e->_slots[i] = nullptr;
+        for (int i : e->GetComponentIndices()) {
+            FreeComponent(e->Cell(i));
         }
     }
     ClearComponentPools();
     for (Entity* e : _objects) {
         delete e;
     }
+    for (const StorageChunk& chunk : _chunks) {
+        ::operator delete(chunk.begin, std::align_val_t(chunk.alignment));
+    }
+}
+
+void Context::GrowColumns(size_t slots) {
+    const size_t cellsPerBlock = Entity::kBlockSlots * static_cast<size_t>(_totalComponents);
+    while (_blocks.size() * Entity::kBlockSlots < slots) {
+        _blocks.push_back(std::make_unique<IComponent*[]>(cellsPerBlock));
+    }
+}
+
+void* Context::ComponentStorage(int index, size_t size, size_t alignment) {
+    ComponentSlab& slab = _slabs[static_cast<size_t>(index)];
+    const size_t stride = (size + alignment - 1) / alignment * alignment;
+    if (slab.stride == 0) {
+        slab.stride = stride;
+        slab.alignment = alignment;
+    } else if (slab.stride != stride || slab.alignment != alignment) {
+        return nullptr;
+    }
+    if (slab.next == slab.end) {
+        const size_t bytes = slab.nextChunkCount * stride;
+        auto* begin = static_cast<std::byte*>(::operator new(bytes, std::align_val_t(alignment)));
+        StorageChunk chunk{begin, begin + bytes, alignment};
+        _chunks.insert(std::upper_bound(_chunks.begin(), _chunks.end(), chunk,
+                                        [](const StorageChunk& a, const StorageChunk& b) {
+                                            return a.begin < b.begin;
+                                        }),
+                       chunk);
+        slab.next = begin;
+        slab.end = chunk.end;
+        constexpr size_t kLargestChunk = 1024;
+        slab.nextChunkCount = std::min(slab.nextChunkCount * 2, kLargestChunk);
+    }
+    void* at = slab.next;
+    slab.next += stride;
+    return at;
+}
+
+void Context::ReserveComponentStorage(int index, size_t size, size_t alignment, int count) {
+    ComponentSlab& slab = _slabs[static_cast<size_t>(index)];
+    const size_t stride = (size + alignment - 1) / alignment * alignment;
+    const auto wanted = static_cast<size_t>(count);
+    if (slab.stride != 0 && (slab.stride != stride || slab.alignment != alignment)) {
+        return;
+    }
+    if (slab.stride == 0 || static_cast<size_t>(slab.end - slab.next) < wanted * stride) {
+        slab.next = slab.end;  // the rest of the current chunk stays unused
+        slab.nextChunkCount = std::max(slab.nextChunkCount, wanted);
+    }
+}
+
+bool Context::OwnsStorage(const void* p) const {
+    const auto* at = static_cast<const std::byte*>(p);
+    auto it = std::upper_bound(_chunks.begin(), _chunks.end(), at,
+                               [](const std::byte* a, const StorageChunk& c) { return a < c.begin; });
+    if (it == _chunks.begin()) {
+        return false;
+    }
+    --it;
+    return at < it->end;
+}
+
+std::unique_ptr<IRetainTracker> Context::MakeTracker() const {
+    // Entities keep the safe tracker inline; another kind is made for each of them.
+    if (_retainTrackerFactory == &MakeSafeRetainTracker) {
+        return nullptr;
+    }
+    return _retainTrackerFactory();
 }
 
 Entity* Context::CreateEntity() {
@@ -57,9 +132,9 @@ Entity* Context::CreateEntity() {
         _reusable.pop_back();
         e->Reactivate(_creationIndex++);
     } else {
+        GrowColumns(_objects.size() + 1);
         e = _entityFactory();
-        e->Initialize(this, _creationIndex++, static_cast<int>(_objects.size()),
-                      _retainTrackerFactory());
+        e->Initialize(this, _creationIndex++, static_cast<int>(_objects.size()), MakeTracker());
         _objects.push_back(e);
     }
     _alive.Add(e);
@@ -83,7 +158,7 @@ void Context::DestroyEntity(Entity* entity) {
 
 void Context::OnEntityReleased(Entity* entity) {
     _retained.Remove(entity);
-    entity->_tracker->Reset();
+    entity->ResetRetains();
     _reusable.push_back(entity);
 }
 
@@ -129,9 +204,10 @@ Group& Context::GetGroup(const Matcher& matcher) {
 
 void Context::PrewarmEntities(int count) {
     _objects.reserve(_objects.size() + static_cast<size_t>(count));
+    GrowColumns(_objects.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Entity* e = _entityFactory();
-        e->Initialize(this, 0, static_cast<int>(_objects.size()), _retainTrackerFactory());
+        e->Initialize(this, 0, static_cast<int>(_objects.size()), MakeTracker());
         e->_enabled = false;
         _objects.push_back(e);
         _reusable.push_back(e);
@@ -198,16 +274,6 @@ void Context::OnComponentAdded(Entity* entity, int index, IComponent* component)
 
 void Context::OnComponentRemoved(Entity* entity, int index, IComponent* component) {
     UpdateGroupsAddedOrRemoved(entity, index, component);
-}
-
-void Context::OnComponentReplaced(Entity* entity, int index, IComponent* previous,
-                                  IComponent* current) {
-    // A replace changes no membership: only groups that someone listens to need hear of it.
-    for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
-        if (g->hasObservers()) {
-            g->UpdateEntity(entity, index, previous, current);
-        }
-    }
 }
 
 }  // namespace Brindlewood::Engine

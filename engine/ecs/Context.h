@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/ecs/Component.h"
+#include "engine/ecs/Entity.h"
 #include "engine/ecs/EntitySet.h"
 #include "engine/ecs/EntitySnapshot.h"
 #include "engine/ecs/Group.h"
@@ -55,13 +59,18 @@ public:
         return _componentPools[index];
     }
     // Puts `count` fresh instances of a component type into its pool, so that the first busy
-    // moments of play recycle instead of allocating.
+    // moments of play recycle instead of allocating. They sit side by side in the index's
+    // storage and are handed out in address order.
     template <class T>
     void PrewarmComponentPool(int index, int count) {
         auto& pool = _componentPools[static_cast<size_t>(index)];
+        const size_t first = pool.size();
+        ReserveComponentStorage(index, sizeof(T), alignof(T), count);
         for (int i = 0; i < count; ++i) {
-            pool.push_back(new T());
+            void* storage = ComponentStorage(index, sizeof(T), alignof(T));
+            pool.push_back(storage != nullptr ? new (storage) T() : new T());
         }
+        std::reverse(pool.begin() + static_cast<std::ptrdiff_t>(first), pool.end());
     }
     void ClearComponentPools();
     // Makes `count` entity objects ready for CreateEntity, so that the first entities of play
@@ -83,11 +92,39 @@ private:
 
     void OnComponentAdded(Entity* entity, int index, IComponent* component);
     void OnComponentRemoved(Entity* entity, int index, IComponent* component);
-    void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
+    void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current) {
+        // A replace changes no membership: only groups that someone listens to need hear of it.
+        for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
+            if (g->hasObservers()) {
+                g->UpdateEntity(entity, index, previous, current);
+            }
+        }
+    }
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
-    static void FreeComponent(IComponent* component);
+    void FreeComponent(IComponent* component);
+    std::unique_ptr<IRetainTracker> MakeTracker() const;
+    // Room for `slots` entity objects in the component columns.
+    void GrowColumns(size_t slots);
+
+    // Component instances of one index are made side by side in chunks that grow as the
+    // index is used; nullptr when the index was first used with another type's size.
+    void* ComponentStorage(int index, size_t size, size_t alignment);
+    void ReserveComponentStorage(int index, size_t size, size_t alignment, int count);
+    bool OwnsStorage(const void* p) const;
+    struct ComponentSlab {
+        size_t stride = 0;
+        size_t alignment = 0;
+        std::byte* next = nullptr;
+        std::byte* end = nullptr;
+        size_t nextChunkCount = 4;
+    };
+    struct StorageChunk {
+        std::byte* begin;
+        std::byte* end;
+        size_t alignment;
+    };
 
     int _totalComponents;
     int _startCreationIndex;
@@ -102,6 +139,17 @@ private:
     static constexpr size_t kPoolReserve = 128;
     std::vector<Entity*> _reusable;
     SnapshotCache _snapshot;
+
+    // The component of entity slot s at index i is block[s / B][i * B + s % B], B being
+    // Entity::kBlockSlots (nullptr when absent): within a block one column per index, so a
+    // walk over neighbouring slots reads in order. Blocks never move.
+    std::vector<std::unique_ptr<IComponent*[]>> _blocks;
+    IComponent** RowOf(int slot) {
+        const auto s = static_cast<size_t>(slot);
+        return _blocks[s / Entity::kBlockSlots].get() + s % Entity::kBlockSlots;
+    }
+    std::vector<ComponentSlab> _slabs;
+    std::vector<StorageChunk> _chunks;  // sorted by address
 
     std::vector<std::vector<IComponent*>> _componentPools;
     std::unordered_map<Matcher, std::unique_ptr<Group>, MatcherHash> _groups;

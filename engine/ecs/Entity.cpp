@@ -13,38 +13,43 @@ Entity::~Entity() = default;
 void Entity::Initialize(Context* context, int creationIndex, int slot,
                         std::unique_ptr<IRetainTracker> tracker) {
     _context = context;
+    _row = context->RowOf(slot);
+    _pools = context->_componentPools.data();
     _creationIndex = creationIndex;
     _slot = slot;
     _enabled = true;
     _componentCount = 0;
-    const int total = context->totalComponents();
-    if (_inlineSlots) {
-        if (_slotCount != total) {
-            throw EcsError("Cannot make an entity with " + std::to_string(_slotCount) +
-                               " component slots for context " + context->name() + " of " +
-                               std::to_string(total) + " components.",
-                           "The entity type and its context must come from one lookup table.");
-        }
-    } else {
-        _ownSlots.assign(static_cast<size_t>(total), nullptr);
-        _slots = _ownSlots.data();
-        _slotCount = total;
-    }
-    std::fill(_slots, _slots + _slotCount, nullptr);
-    _presentWords = (total + 63) / 64;
-    if (_presentWords <= 2) {
+    _totalComponents = context->totalComponents();
+    const int words = (_totalComponents + 63) / 64;
+    if (words <= 2) {
         _present = _presentInline;
     } else {
-        _presentOwn.assign(static_cast<size_t>(_presentWords), 0);
+        _presentOwn.assign(static_cast<size_t>(words), 0);
         _present = _presentOwn.data();
     }
-    std::fill(_present, _present + _presentWords, uint64_t{0});
-    _tracker = std::move(tracker);
+    std::fill(_present, _present + words, uint64_t{0});
+    _customTracker = std::move(tracker);
 }
 
 void Entity::Reactivate(int creationIndex) {
     _creationIndex = creationIndex;
     _enabled = true;
+}
+
+void Entity::ResetRetains() {
+    if (_customTracker) {
+        _customTracker->Reset();
+    } else {
+        _owners.Reset();
+    }
+}
+
+void Entity::OnLastRelease() {
+    _context->OnEntityReleased(this);
+}
+
+void* Entity::ComponentStorage(int index, size_t size, size_t alignment) {
+    return _context->ComponentStorage(index, size, alignment);
 }
 
 const std::string& Entity::contextName() const {
@@ -62,25 +67,23 @@ std::string_view Entity::ComponentName(int index) const {
 std::string Entity::ToString() const {
     std::string s = "Entity_" + std::to_string(_creationIndex) + "(";
     bool first = true;
-    for (int i = 0; i < _slotCount; ++i) {
-        if (_slots[i] != nullptr) {
-            if (!first) {
-                s += ", ";
-            }
-            s += ComponentName(i);
-            first = false;
+    for (int i : GetComponentIndices()) {
+        if (!first) {
+            s += ", ";
         }
+        s += ComponentName(i);
+        first = false;
     }
     s += ")";
     return s;
 }
 
 void Entity::CheckIndex(int index, const char* action) const {
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(_slotCount)) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(_totalComponents)) {
         throw EcsError(std::string("Cannot ") + action + " component index " +
                            std::to_string(index) + " on " + ToString() + " of context " +
-                           contextName() + ": the context has " + std::to_string(_slotCount) +
-                           " components.",
+                           contextName() + ": the context has " +
+                           std::to_string(_totalComponents) + " components.",
                        "Use the component constants of the context's lookup table.");
     }
 }
@@ -94,17 +97,15 @@ void Entity::ThrowNotEnabled(const char* action, int index) const {
 }
 
 void Entity::Recycle(IComponent* component) {
-    if (component != nullptr && !component->IsSharedInstance()) {
-        delete component;
-    }
+    _context->FreeComponent(component);
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
-    const bool inRange = static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount);
-    if (!_enabled || !inRange || _slots[index] != nullptr) {
+    const bool inRange = static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents);
+    if (!_enabled || !inRange || HasComponent(index)) [[unlikely]] {
         // Hand the unused instance back before reporting, so a failed add leaks nothing.
         if (inRange) {
-            GetComponentPool(index).push_back(component);
+            _pools[index].push_back(component);
         } else {
             Recycle(component);
         }
@@ -117,8 +118,8 @@ void Entity::AddComponent(int index, IComponent* component) {
                            contextName() + ": the entity already has it.",
                        "Check has" + name + " before adding it, or use Replace" + name + "().");
     }
-    _slots[index] = component;
-    _present[static_cast<size_t>(index) / 64] |= uint64_t{1} << (index % 64);
+    Cell(index) = component;
+    _present[static_cast<unsigned>(index) / 64] |= uint64_t{1} << (index % 64);
     ++_componentCount;
     _context->OnComponentAdded(this, index, component);
 }
@@ -128,7 +129,7 @@ void Entity::RemoveComponent(int index) {
         ThrowNotEnabled("remove", index);
     }
     CheckIndex(index, "remove");
-    if (_slots[index] == nullptr) {
+    if (!HasComponent(index)) {
         std::string name(ComponentName(index));
         throw EcsError("Cannot remove component '" + name + "' from " + ToString() +
                            " of context " + contextName() + ": the entity does not have it.",
@@ -138,15 +139,15 @@ void Entity::RemoveComponent(int index) {
 }
 
 void Entity::ReplaceComponent(int index, IComponent* component) {
-    if (!_enabled) {
+    if (!_enabled) [[unlikely]] {
         if (component != nullptr &&
-            static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount)) {
-            GetComponentPool(index).push_back(component);
+            static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents)) {
+            _pools[index].push_back(component);
         }
         ThrowNotEnabled("replace", index);
     }
     CheckIndex(index, "replace");
-    if (_slots[index] != nullptr) {
+    if (HasComponent(index)) {
         ReplaceInternal(index, component);
     } else if (component != nullptr) {
         AddComponent(index, component);
@@ -154,17 +155,18 @@ void Entity::ReplaceComponent(int index, IComponent* component) {
 }
 
 void Entity::ReplaceInternal(int index, IComponent* replacement) {
-    IComponent* previous = _slots[index];
+    IComponent*& cell = Cell(index);
+    IComponent* previous = cell;
     if (replacement != previous) {
-        _slots[index] = replacement;
+        cell = replacement;
         if (replacement != nullptr) {
             _context->OnComponentReplaced(this, index, previous, replacement);
         } else {
-            _present[static_cast<size_t>(index) / 64] &= ~(uint64_t{1} << (index % 64));
+            _present[static_cast<unsigned>(index) / 64] &= ~(uint64_t{1} << (index % 64));
             --_componentCount;
             _context->OnComponentRemoved(this, index, previous);
         }
-        GetComponentPool(index).push_back(previous);
+        _pools[index].push_back(previous);
     } else {
         _context->OnComponentReplaced(this, index, previous, replacement);
     }
@@ -198,9 +200,10 @@ bool Entity::HasAnyComponent(std::span<const int> indices) const {
 
 std::vector<int> Entity::GetComponentIndices() const {
     std::vector<int> indices;
-    for (int i = 0; i < _slotCount; ++i) {
-        if (_slots[i] != nullptr) {
-            indices.push_back(i);
+    const int words = (_totalComponents + 63) / 64;
+    for (int word = 0; word < words; ++word) {
+        for (uint64_t bits = _present[word]; bits != 0; bits &= bits - 1) {
+            indices.push_back(word * 64 + std::countr_zero(bits));
         }
     }
     return indices;
@@ -208,7 +211,8 @@ std::vector<int> Entity::GetComponentIndices() const {
 
 void Entity::RemoveAllComponents() {
     // In index order; each removal clears its bit.
-    for (int word = 0; word < _presentWords; ++word) {
+    const int words = (_totalComponents + 63) / 64;
+    for (int word = 0; word < words; ++word) {
         while (_present[word] != 0) {
             ReplaceInternal(word * 64 + std::countr_zero(_present[word]), nullptr);
         }
@@ -220,21 +224,6 @@ void Entity::Destroy() {
         ThrowNotEnabled("destroy", -1);
     }
     _context->DestroyEntity(this);
-}
-
-std::vector<IComponent*>& Entity::GetComponentPool(int index) const {
-    return _context->GetComponentPool(index);
-}
-
-void Entity::Retain(const void* owner) {
-    _tracker->Retain(*this, owner);
-}
-
-void Entity::Release(const void* owner) {
-    _tracker->Release(*this, owner);
-    if (_tracker->retainCount() == 0 && !_enabled) {
-        _context->OnEntityReleased(this);
-    }
 }
 
 }  // namespace Brindlewood::Engine

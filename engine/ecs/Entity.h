@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,9 +15,15 @@ namespace Brindlewood::Engine {
 
 class Context;
 
-// An entity: a slot per component index of its context. Entities are made, recycled and owned
-// by their context; callers hold plain pointers. Every add, replace and remove is reported to
-// the context at once, which keeps its groups up to date. Misuse throws EcsError.
+// An entity: at most one component per component index of its context. Entities are made,
+// recycled and owned by their context; callers hold plain pointers. Every add, replace and
+// remove is reported to the context at once, which keeps its groups up to date. Misuse throws
+// EcsError.
+//
+// The entity object is small: which components it holds is a bit set here, and the components
+// themselves are found through its context's tables, one column per component index, at the
+// entity's slot. Entities made one after another take neighbouring slots, so a walk over a
+// group reads each column in order.
 class Entity {
 public:
     virtual ~Entity();
@@ -28,7 +35,7 @@ public:
     // Index of this entity object in its context's storage; stable across recycling.
     [[nodiscard]] int slot() const { return _slot; }
     [[nodiscard]] Context& context() const { return *_context; }
-    [[nodiscard]] int totalComponents() const { return _slotCount; }
+    [[nodiscard]] int totalComponents() const { return _totalComponents; }
     [[nodiscard]] int componentCount() const { return _componentCount; }
 
     void AddComponent(int index, IComponent* component);
@@ -37,17 +44,19 @@ public:
     void ReplaceComponent(int index, IComponent* component);
     // The component at index; an error when the entity has none there.
     [[nodiscard]] IComponent* GetComponent(int index) const {
-        if (static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount)) {
-            if (IComponent* c = _slots[index]) {
+        if (static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents)) {
+            if (IComponent* c = ComponentAt(index)) {
                 return c;
             }
         }
         ThrowCannotGet(index);
     }
     [[nodiscard]] bool HasComponent(int index) const {
-        return static_cast<unsigned>(index) < static_cast<unsigned>(_slotCount) &&
-               _slots[index] != nullptr;
+        return static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents) &&
+               ((_present[static_cast<unsigned>(index) / 64] >> (index % 64)) & 1U) != 0;
     }
+    // One bit per component index: (totalComponents() + 63) / 64 words, and at least two.
+    [[nodiscard]] const uint64_t* componentBits() const { return _present; }
     [[nodiscard]] bool HasComponents(std::span<const int> indices) const;
     [[nodiscard]] bool HasAnyComponent(std::span<const int> indices) const;
     [[nodiscard]] std::vector<int> GetComponentIndices() const;
@@ -57,21 +66,22 @@ public:
     // the context's hold on it. It is recycled once no owner retains it any more.
     void Destroy();
 
-    // A component instance for index: a recycled one if the context has one, else a new T.
+    // A component instance for index: a recycled one if the context has one, else a new T
+    // from the context's storage for that index.
     template <class T>
     [[nodiscard]] T* CreateComponent(int index) {
-        auto& pool = GetComponentPool(index);
+        auto& pool = _pools[index];
         if (!pool.empty()) {
             IComponent* c = pool.back();
             pool.pop_back();
             return static_cast<T*>(c);
         }
-        return new T();
+        return NewComponent<T>(index);
     }
     // For flags: a recycled instance if there is one, else the type's shared instance.
     template <class T>
     [[nodiscard]] T* CreateFlagComponent(int index, T* sharedInstance) {
-        auto& pool = GetComponentPool(index);
+        auto& pool = _pools[index];
         if (!pool.empty()) {
             IComponent* c = pool.back();
             pool.pop_back();
@@ -79,13 +89,30 @@ public:
         }
         return sharedInstance;
     }
-    [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const;
+    [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[index]; }
 
-    void Retain(const void* owner);
-    void Release(const void* owner);
-    [[nodiscard]] int retainCount() const { return _tracker->retainCount(); }
+    void Retain(const void* owner) {
+        if (_customTracker) [[unlikely]] {
+            _customTracker->Retain(*this, owner);
+        } else {
+            _owners.Retain(*this, owner);
+        }
+    }
+    void Release(const void* owner) {
+        if (_customTracker) [[unlikely]] {
+            _customTracker->Release(*this, owner);
+        } else {
+            _owners.Release(*this, owner);
+        }
+        if (!_enabled && retainCount() == 0) {
+            OnLastRelease();
+        }
+    }
+    [[nodiscard]] int retainCount() const {
+        return _customTracker ? _customTracker->retainCount() : _owners.retainCount();
+    }
     [[nodiscard]] bool IsRetainedBy(const void* owner) const {
-        return _tracker->IsRetainedBy(owner);
+        return _customTracker ? _customTracker->IsRetainedBy(owner) : _owners.IsRetainedBy(owner);
     }
 
     // "Entity_<creation index>(<component names>)".
@@ -94,43 +121,57 @@ public:
     [[nodiscard]] const std::string& contextName() const;
 
 protected:
-    // The entity keeps its component slots in a table of its own.
     Entity() = default;
-    // The entity type keeps the slots inline (one per component of its context), so reading
-    // a component is one load from the entity. The context checks the count.
-    explicit Entity(std::span<IComponent*> inlineSlots)
-        : _slots(inlineSlots.data()),
-          _slotCount(static_cast<int>(inlineSlots.size())),
-          _inlineSlots(true) {}
+
+    // The component at index, nullptr when absent; index must be one of the context's.
+    IComponent* ComponentAt(int index) const { return Cell(index); }
 
     [[noreturn]] void ThrowCannotGet(int index) const;
 
 private:
     friend class Context;
 
+    // Called by the context; a null tracker means the entity's own inline one.
     void Initialize(Context* context, int creationIndex, int slot,
                     std::unique_ptr<IRetainTracker> tracker);
     void Reactivate(int creationIndex);
+    void ResetRetains();
     void ReplaceInternal(int index, IComponent* replacement);
     void CheckIndex(int index, const char* action) const;
     [[noreturn]] void ThrowNotEnabled(const char* action, int index) const;
     void Recycle(IComponent* component);
+    void OnLastRelease();
+    void* ComponentStorage(int index, size_t size, size_t alignment);
+    template <class T>
+    T* NewComponent(int index) {
+        if (void* storage = ComponentStorage(index, sizeof(T), alignof(T))) {
+            return new (storage) T();
+        }
+        return new T();
+    }
 
-    Context* _context = nullptr;
-    IComponent** _slots = nullptr;  // one per component index
-    int _slotCount = 0;
-    bool _inlineSlots = false;
-    int _creationIndex = 0;
+public:
+    // The context keeps the cells of this many neighbouring slots together: column by column,
+    // each column holding one cell per slot.
+    static constexpr size_t kBlockSlots = 64;
+
+private:
+    IComponent*& Cell(int index) const { return _row[static_cast<size_t>(index) * kBlockSlots]; }
+
+    // Read on every access: kept together at the front.
+    IComponent** _row = nullptr;  // this slot's cell in the first column of its block
     int _slot = 0;
+    int _totalComponents = 0;
+    uint64_t* _present = nullptr;  // one bit per held component
     bool _enabled = false;
     int _componentCount = 0;
-    std::vector<IComponent*> _ownSlots;  // when the entity type keeps none inline
-    // One bit per held component, for walks over them; inline for up to 128 components.
-    uint64_t* _present = nullptr;
-    int _presentWords = 0;
-    uint64_t _presentInline[2] = {};
-    std::vector<uint64_t> _presentOwn;
-    std::unique_ptr<IRetainTracker> _tracker;
+    int _creationIndex = 0;
+    Context* _context = nullptr;
+    std::vector<IComponent*>* _pools = nullptr;  // the context's recycled instances
+    uint64_t _presentInline[2] = {};             // up to 128 components
+    SafeRetainTracker _owners;
+    std::unique_ptr<IRetainTracker> _customTracker;
+    std::vector<uint64_t> _presentOwn;  // beyond 128 components
 };
 
 }  // namespace Brindlewood::Engine

@@ -37,6 +37,22 @@ public:
     }
     bool Remove(Entity* entity);
     void Clear();
+    // Empties the set, handing each member to f in order; f may not change the set. The set
+    // is empty afterwards even when f throws.
+    template <class F>
+    void ClearEach(F&& f) {
+        size_t i = 0;
+        try {
+            for (; i < _items.size(); ++i) {
+                _positionBySlot[static_cast<size_t>(_items[i]->slot())] = -1;
+                f(_items[i]);
+            }
+        } catch (...) {
+            Clear();
+            throw;
+        }
+        _items.clear();
+    }
 
     std::span<Entity* const> items() const { return _items; }
     int size() const { return static_cast<int>(_items.size()); }

@@ -63,13 +63,4 @@ void Group::Dispatch(Change change, Entity* entity, int index, IComponent* compo
     }
 }
 
-void Group::UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current) {
-    if (!_entities.Contains(entity)) {
-        return;
-    }
-    for (IGroupObserver* o : _observers) {
-        o->OnEntityReplaced(*this, entity, index, previous, current);
-    }
-}
-
 }  // namespace Brindlewood::Engine

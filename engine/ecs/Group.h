@@ -80,7 +80,14 @@ public:
     }
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
     void Dispatch(Change change, Entity* entity, int index, IComponent* component);
-    void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current);
+    void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current) {
+        if (!_entities.Contains(entity)) {
+            return;
+        }
+        for (IGroupObserver* o : _observers) {
+            o->OnEntityReplaced(*this, entity, index, previous, current);
+        }
+    }
 
     Change pendingChange = Change::None;
 

@@ -133,6 +133,21 @@ void Matcher::Finish() {
     h = HashIndices(h * 31 + 1, _anyOf);
     h = HashIndices(h * 31 + 2, _noneOf);
     _hash = h;
+    _masked = _indices.empty() || _indices.back() < 128;
+    if (_masked && !_indices.empty() && _indices.front() < 0) {
+        _masked = false;
+    }
+    auto fill = [this](uint64_t* mask, const std::vector<int>& indices) {
+        mask[0] = mask[1] = 0;
+        if (_masked) {
+            for (int i : indices) {
+                mask[i / 64] |= uint64_t{1} << (i % 64);
+            }
+        }
+    };
+    fill(_allOfMask, _allOf);
+    fill(_anyOfMask, _anyOf);
+    fill(_noneOfMask, _noneOf);
 }
 
 std::string Matcher::ToString() const {

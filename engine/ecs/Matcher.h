@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -33,6 +34,16 @@ public:
         std::initializer_list<std::reference_wrapper<const Matcher>> matchers) const;
 
     [[nodiscard]] bool Matches(const Entity& entity) const {
+        if (_masked) {
+            // Indices below 128: a test on each of the first two words of the entity's bits.
+            const uint64_t* bits = entity.componentBits();
+            const bool hasAll = (bits[0] & _allOfMask[0]) == _allOfMask[0] &&
+                                (bits[1] & _allOfMask[1]) == _allOfMask[1];
+            const bool hasNone = ((bits[0] & _noneOfMask[0]) | (bits[1] & _noneOfMask[1])) == 0;
+            const bool hasAny = (_anyOfMask[0] | _anyOfMask[1]) == 0 ||
+                                ((bits[0] & _anyOfMask[0]) | (bits[1] & _anyOfMask[1])) != 0;
+            return hasAll && hasNone && hasAny;
+        }
         for (int i : _allOf) {
             if (!entity.HasComponent(i)) {
                 return false;
@@ -72,6 +83,11 @@ private:
     std::vector<int> _indices;
     std::span<const std::string_view> _names;
     size_t _hash = 0;
+    // The indices as bit masks, when they are all below 128.
+    bool _masked = false;
+    uint64_t _allOfMask[2] = {};
+    uint64_t _anyOfMask[2] = {};
+    uint64_t _noneOfMask[2] = {};
 };
 
 struct MatcherHash {

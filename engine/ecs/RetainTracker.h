@@ -23,12 +23,33 @@ public:
 // Records the set of owners: retaining twice by one owner, or releasing by an owner that does
 // not retain the entity, is an error. The first owners are kept inline (an entity is rarely
 // held by more than the context and a few collectors and systems at once); more go to a list
-// that keeps its capacity across recycling, so a steady state allocates nothing.
+// that keeps its capacity across recycling, so a steady state allocates nothing. Entities keep
+// one inline, so retaining and releasing reach no other object.
 class SafeRetainTracker final : public IRetainTracker {
 public:
     int retainCount() const override { return _count; }
-    void Retain(const Entity& entity, const void* owner) override;
-    void Release(const Entity& entity, const void* owner) override;
+    void Retain(const Entity& entity, const void* owner) override {
+        if (Find(owner) >= 0) [[unlikely]] {
+            ThrowRetainedTwice(entity);
+        }
+        if (_count < kInline) [[likely]] {
+            _inline[_count] = owner;
+        } else {
+            _overflow.push_back(owner);
+        }
+        ++_count;
+    }
+    void Release(const Entity& entity, const void* owner) override {
+        int at = Find(owner);
+        if (at < 0) [[unlikely]] {
+            ThrowNotRetained(entity);
+        }
+        At(at) = At(_count - 1);
+        --_count;
+        if (_count >= kInline) [[unlikely]] {
+            _overflow.pop_back();
+        }
+    }
     bool IsRetainedBy(const void* owner) const override { return Find(owner) >= 0; }
     void Reset() override {
         _count = 0;
@@ -39,6 +60,9 @@ private:
     // Room for the collectors and systems that hold an entity at once in a busy frame (a
     // tapped tile is held by a dozen).
     static constexpr int kInline = 16;
+
+    [[noreturn]] static void ThrowRetainedTwice(const Entity& entity);
+    [[noreturn]] static void ThrowNotRetained(const Entity& entity);
 
     const void*& At(int i) { return i < kInline ? _inline[i] : _overflow[i - kInline]; }
     const void* At(int i) const { return i < kInline ? _inline[i] : _overflow[i - kInline]; }
@@ -51,8 +75,8 @@ private:
         return -1;
     }
 
-    const void* _inline[kInline] = {};
     int _count = 0;
+    const void* _inline[kInline] = {};
     std::vector<const void*> _overflow;
 };
 

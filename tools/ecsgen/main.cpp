@@ -513,19 +513,19 @@ struct Generator {
             std::string idx = lookup + "::" + c.name;
             if (c.kind == Kind::Flag) {
                 h << "    [[nodiscard]] bool is" << c.name << "() const" << over
-                  << " { return _componentSlots[" << idx << "] != nullptr; }\n";
+                  << " { return HasComponent(" << idx << "); }\n";
                 h << "    void is" << c.name << "(bool value)" << over << ";\n";
             } else {
-                // A present component is one load; the error stays out of line.
+                // A present component is read straight from its column; the error stays out
+                // of line.
                 std::string type = TypeName(c);
                 h << "    [[nodiscard]] const " << type << "& " << Lower(c.name) << "() const"
-                  << over << " {\n        " << kEngine << "::IComponent* c = _componentSlots["
-                  << idx
-                  << "];\n        if (c == nullptr) [[unlikely]] {\n            ThrowCannotGet("
+                  << over << " {\n        " << kEngine << "::IComponent* c = ComponentAt(" << idx
+                  << ");\n        if (c == nullptr) [[unlikely]] {\n            ThrowCannotGet("
                   << idx << ");\n        }\n        return *static_cast<const " << type
                   << "*>(c);\n    }\n";
                 h << "    [[nodiscard]] bool has" << c.name << "() const" << over
-                  << " { return _componentSlots[" << idx << "] != nullptr; }\n";
+                  << " { return HasComponent(" << idx << "); }\n";
                 h << "    void Add" << c.name << "(" << Params(c) << ")" << over << ";\n";
                 h << "    void Replace" << c.name << "(" << Params(c) << ")" << over << ";\n";
                 h << "    void Remove" << c.name << "()" << over << ";\n";
@@ -537,10 +537,7 @@ struct Generator {
                 }
             }
         }
-        h << "\nprivate:\n    " << cls << "() : Entity(_componentSlots) {}\n\n"
-          << "    // The component slots, inline: the base class reads and writes the same table.\n"
-          << "    std::array<" << kEngine << "::IComponent*, " << lookup
-          << "::TotalComponents> _componentSlots{};\n};\n"
+        h << "\nprivate:\n    " << cls << "() = default;\n};\n"
           << kClose;
         writer.Write(cls + ".h", h.str());
 

@@ -1,0 +1,178 @@
+// How components are kept: side by side per index, found through the context's columns, and
+// matched against groups by their bits, for contexts of any size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestContext.h"
+#include "engine/ecs/Context.h"
+#include "engine/ecs/Matcher.h"
+
+using namespace EcsTest;
+
+namespace {
+
+// A context of any number of components, all of one type holding a string (so a component
+// whose destructor never ran shows as a leak in the sanitizer build).
+struct Tag final : IComponent {
+    std::string text;
+};
+struct WideTag final : IComponent {
+    std::string text;
+    double extra[4] = {};
+};
+
+class WideEntity final : public Entity {
+public:
+    static Entity* Create() { return new WideEntity(); }
+    void Add(int index, const std::string& text) {
+        auto* c = CreateComponent<Tag>(index);
+        c->text = text;
+        AddComponent(index, c);
+    }
+    void Replace(int index, const std::string& text) {
+        auto* c = CreateComponent<Tag>(index);
+        c->text = text;
+        ReplaceComponent(index, c);
+    }
+    const std::string& text(int index) const {
+        return static_cast<const Tag*>(GetComponent(index))->text;
+    }
+};
+
+ContextInfo WideInfo(int total, std::vector<std::string>& names) {
+    ContextInfo info{"Wide", {}, {}};
+    names.clear();
+    for (int i = 0; i < total; ++i) {
+        names.push_back("C" + std::to_string(i));
+    }
+    for (const auto& n : names) {
+        info.componentNames.push_back(n);
+        info.componentTypes.push_back({"Tag", typeid(Tag)});
+    }
+    return info;
+}
+
+class WideContext final : public Context {
+public:
+    WideContext(int total, std::vector<std::string>& names)
+        : Context(total, 0, WideInfo(total, names), &MakeSafeRetainTracker, &WideEntity::Create) {}
+    WideEntity* Create() { return static_cast<WideEntity*>(CreateEntity()); }
+};
+
+}  // namespace
+
+TEST(Storage, ComponentsStayWhereTheyAreWhileHeldAcrossManyEntitiesAndTheirReuse) {
+    std::vector<std::string> names;
+    WideContext ctx(3, names);
+    // More entity objects than one block of columns holds, some destroyed and made again.
+    std::vector<WideEntity*> entities;
+    std::vector<const IComponent*> addresses;
+    for (int i = 0; i < 300; ++i) {
+        WideEntity* e = ctx.Create();
+        e->Add(i % 3, "e" + std::to_string(i));
+        entities.push_back(e);
+        addresses.push_back(e->GetComponent(i % 3));
+    }
+    for (int i = 0; i < 300; i += 7) {
+        entities[static_cast<size_t>(i)]->Destroy();
+    }
+    for (int i = 0; i < 100; ++i) {
+        ctx.Create()->Add(1, "late" + std::to_string(i));
+    }
+    int keptWithOne = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 7 == 0) {
+            continue;
+        }
+        keptWithOne += i % 3 == 1 ? 1 : 0;
+        WideEntity* e = entities[static_cast<size_t>(i)];
+        EXPECT_EQ(e->text(i % 3), "e" + std::to_string(i));
+        EXPECT_EQ(e->GetComponent(i % 3), addresses[static_cast<size_t>(i)]);
+        EXPECT_EQ(e->componentCount(), 1);
+    }
+    EXPECT_EQ(ctx.count(), 300 - 43 + 100);
+    EXPECT_EQ(ctx.GetGroup(Matcher::AllOf({1})).count(), keptWithOne + 100);
+}
+
+TEST(Storage, AReplaceTakesARecycledInstanceAndTheOldOneIsReusedNext) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    const IComponent* first = e->GetComponent(kHealth);
+    e->ReplaceHealth(2);
+    const IComponent* second = e->GetComponent(kHealth);
+    EXPECT_NE(first, second) << "a replace hands the entity another instance";
+    EXPECT_EQ(static_cast<const Health*>(first)->value, 1) << "the old one is left as it was";
+    e->ReplaceHealth(3);
+    EXPECT_EQ(e->GetComponent(kHealth), first) << "and is the next one reused";
+}
+
+TEST(Storage, AnIndexFirstUsedWithOneTypeStillTakesAnotherOfADifferentSize) {
+    std::vector<std::string> names;
+    WideContext ctx(2, names);
+    WideEntity* a = ctx.Create();
+    a->Add(0, "small");
+    WideEntity* b = ctx.Create();
+    auto* wide = b->CreateComponent<WideTag>(0);
+    wide->text = "wide";
+    wide->extra[3] = 2.5;
+    b->AddComponent(0, wide);
+    EXPECT_EQ(static_cast<const WideTag*>(b->GetComponent(0))->extra[3], 2.5);
+    EXPECT_EQ(a->text(0), "small");
+    b->Destroy();
+    a->Destroy();
+    // Components made outside the context are freed with it, too.
+    ctx.Create()->AddComponent(1, new Tag());
+}
+
+TEST(Matcher, MatchesByBitsAcrossWordsAndByIndicesBeyond128) {
+    struct Case {
+        int total;
+        std::vector<int> held;
+        std::vector<int> allOf;  // a case has all-of or any-of indices, not both
+        std::vector<int> anyOf;
+        std::vector<int> noneOf;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {4, {0, 2}, {0, 2}, {}, {}, true},
+        {4, {0, 2}, {0, 1}, {}, {}, false},
+        {70, {63, 64}, {63, 64}, {}, {}, true},
+        {70, {63}, {63, 64}, {}, {}, false},
+        {70, {63}, {}, {64, 65}, {}, false},
+        {70, {65}, {}, {1, 65}, {}, true},
+        {70, {0, 69}, {0}, {}, {69}, false},
+        {130, {127, 128}, {127}, {}, {}, true},
+        {130, {127, 128}, {127}, {}, {128}, false},
+        {130, {129}, {}, {3, 129}, {}, true},
+        {130, {129}, {}, {3, 128}, {}, false},
+        {130, {5}, {5}, {}, {64, 128}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        WideContext ctx(c.total, names);
+        WideEntity* e = ctx.Create();
+        for (int i : c.held) {
+            e->Add(i, "x");
+        }
+        Matcher m = !c.allOf.empty() ? Matcher::AllOf(std::span<const int>(c.allOf))
+                    : !c.anyOf.empty() ? Matcher::AnyOf(std::span<const int>(c.anyOf))
+                                       : Matcher::AllOf(std::span<const int>());
+        for (int i : c.noneOf) {
+            m = m.NoneOf({i});
+        }
+        SCOPED_TRACE(m.ToString() + " of " + std::to_string(c.total));
+        EXPECT_EQ(m.Matches(*e), c.matches);
+        Group& g = ctx.GetGroup(m);
+        EXPECT_EQ(g.ContainsEntity(e), c.matches);
+        // Changes are followed the same way.
+        for (int i : c.held) {
+            e->Replace(i, "y");
+        }
+        EXPECT_EQ(g.ContainsEntity(e), c.matches);
+        e->Destroy();
+        EXPECT_FALSE(g.ContainsEntity(e));
+    }
+}
