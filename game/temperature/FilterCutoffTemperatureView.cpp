@@ -24,26 +24,42 @@ void FilterCutoffTemperatureView::Awake() {
 }
 
 void FilterCutoffTemperatureView::SetTemperature(float temperature) {
-    StopSequence(_fade);
+    _fading = false;
+    if (!enabled() || !object().activeInHierarchy()) {
+        return;  // an inactive view follows nothing
+    }
     const float duration =
         _temperature < temperature ? _fields.openFadeDuration : _fields.closeFadeDuration;
-    _fade = StartSequence(Fade(_temperature, temperature, duration));
-}
-
-Engine::Sequence FilterCutoffTemperatureView::Fade(float from, float to, float duration) {
     if (std::fabs(duration) < 0.001f) {
-        UpdateTemperature(to);
-        co_return;
+        UpdateTemperature(temperature);
+        return;
     }
     const Engine::Time& time = Engine::Time::Shared();
-    const float startTime = time.time();
-    const float endTime = startTime + duration;
-    while (time.time() <= endTime) {
-        UpdateTemperature(from +
-                          (to - from) * Engine::Clamp01((time.time() - startTime) / duration));
-        co_await Engine::NextFrame();
+    _fadeFrom = _temperature;
+    _fadeTo = temperature;
+    _fadeStart = time.time();
+    _fadeEnd = _fadeStart + duration;
+    _fadeDuration = duration;
+    _fadeBegan = time.frameCount();
+    _fading = true;
+    StepFade();  // the first step at once
+}
+
+void FilterCutoffTemperatureView::LateUpdate() {
+    if (_fading && Engine::Time::Shared().frameCount() != _fadeBegan) {
+        StepFade();
     }
-    UpdateTemperature(to);
+}
+
+void FilterCutoffTemperatureView::StepFade() {
+    const float now = Engine::Time::Shared().time();
+    if (now <= _fadeEnd) {
+        UpdateTemperature(_fadeFrom +
+                          (_fadeTo - _fadeFrom) * Engine::Clamp01((now - _fadeStart) / _fadeDuration));
+        return;
+    }
+    _fading = false;
+    UpdateTemperature(_fadeTo);
 }
 
 float FilterCutoffTemperatureView::CalculateCutoff(float temperature) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "engine/sequence/Sequence.h"
+#include <cstdint>
+
 #include "game/entities/Contexts.h"
 #include "game/shared/ITemperatureView.h"
 
@@ -41,16 +42,27 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override { _fading = false; }
 
 private:
-    Engine::Sequence Fade(float from, float to, float duration);
+    // One step of the fade: the temperature of this moment, or the target once it is over.
+    void StepFade();
     void UpdateTemperature(float temperature);
     void SetCutoff(float cutoff);
 
     Fields _fields;
     Contexts& _contexts;
     GameEntity* _entity = nullptr;
-    Engine::SequenceHandle _fade;
+    // The fade under way, stepped once a frame from the frame after it began; held here
+    // rather than in a sequence of its own, so a change of temperature allocates nothing.
+    bool _fading = false;
+    int64_t _fadeBegan = 0;  // frame
+    float _fadeFrom = 0.0f;
+    float _fadeTo = 0.0f;
+    float _fadeStart = 0.0f;
+    float _fadeEnd = 0.0f;
+    float _fadeDuration = 0.0f;
     float _temperature = 0.0f;
     float _cutoff = 0.0f;
 };

@@ -107,6 +107,19 @@ TEST_F(FilterCutoff, ANewTemperatureRestartsTheFadeFromTheLastValueApplied) {
     EXPECT_FLOAT_EQ(view->temperature(), 0.2f);
 }
 
+TEST_F(FilterCutoff, AViewSwitchedOffStopsItsFadeWhereItWas) {
+    Frames(1);
+    view->SetTemperature(1.0f);
+    Frames(3);
+    view->SetEnabled(false);
+    const float reached = view->temperature();
+    Frames(10);
+    EXPECT_FLOAT_EQ(view->temperature(), reached);
+    view->SetEnabled(true);
+    Frames(10);
+    EXPECT_FLOAT_EQ(view->temperature(), reached) << "the stopped fade does not come back";
+}
+
 TEST_F(FilterCutoff, AFadeOfNoLengthAppliesAtOnce) {
     FilterCutoffTemperatureView* instant = nullptr;
     Engine::Scene other;
