@@ -9,11 +9,18 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Application.h"
 #include "engine/core/FatalError.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Font.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
+#include "engine/storage/Analytics.h"
 #include "engine/storage/BrowserStorage.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -28,14 +35,6 @@
 namespace {
 
 using namespace Brindlewood;
-
-// Stops the sound after the scene (whose views hold voices) is gone, however the run ends.
-struct AudioSession {
-    AudioSession() { Engine::AudioEngine::StartShared(Engine::AudioDeviceKind::Default); }
-    ~AudioSession() { Engine::AudioEngine::ResetShared(); }
-    AudioSession(const AudioSession&) = delete;
-    AudioSession& operator=(const AudioSession&) = delete;
-};
 
 // Without a real display SDL falls back to drivers that draw nowhere, and the game would run
 // unseen at full speed. The window needs a display; tessellon-lab is the headless tool.
@@ -62,14 +61,28 @@ int RunGame() {
                      driver.c_str());
         return 1;
     }
-    Engine::Resources::SetSharedRoot(Engine::Resources::DefaultRoot());
+    // The game's services, made once here and handed down through the scene.
+    Engine::Time time;
+    Engine::Input input;
+    Engine::Random random;
+    Engine::Application application;
+    Engine::Resources resources(Engine::Resources::DefaultRoot());
+    Engine::FontLibrary fonts(resources);
     // Saved progress lives in the user's data folder; load it before the game reads it.
     // In the browser each save is also handed to the page's storage.
-    Engine::BrowserStorage browserStorage(Engine::KeyValueStore::Shared());
+    Engine::KeyValueStore store(Engine::KeyValueStore::DefaultFolder());
+    Engine::BrowserStorage browserStorage(store);
+    // Analytics events go beside the saved progress.
+    Engine::AnalyticsFileSink analytics(Engine::Analytics::FileIn(store.folder()));
+    const Engine::AnalyticsSinkScope analyticsInstalled(analytics);
 
-    std::unique_ptr<Engine::Window> window = Engine::Window::OpenPortrait("Tessellon");
-    AudioSession audio;  // the sound card, or the null device when there is none
-    Engine::Scene scene;
+    std::unique_ptr<Engine::Window> window = Engine::Window::OpenPortrait("Tessellon", input);
+    // The sound card, or the null device when there is none. It outlives the scene, whose
+    // views hold voices.
+    Engine::AudioEngine audio(Engine::AudioDeviceKind::Default);
+    const Engine::Services services{time,  input,     random, window->screen(), application, audio,
+                                    store, resources, fonts};
+    Engine::Scene scene(services);
     Engine::FrameLoop loop(scene);
     Tessellon::GameController& controller = scene.Load(
         [&]() -> Tessellon::GameController& { return Tessellon::BuildGameScene(scene); });

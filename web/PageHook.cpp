@@ -10,7 +10,6 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/storage/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/Group.h"
@@ -18,6 +17,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Analytics.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/entities/Contexts.h"
 #include "game/tile/TileView.h"
 #include "game/time/JudgedMoment.h"
@@ -55,7 +56,7 @@ public:
     Observers(Contexts& contexts, Engine::Scene& scene)
         : _game(contexts.game),
           _scene(scene),
-          _analyticsFile(Engine::Analytics::DefaultFile()),
+          _analyticsFile(Engine::Analytics::FileIn(scene.services().store.folder())),
           _tiles(_game.GetGroup(
               GameMatcher::AllOf({GameMatcher::TileView(), GameMatcher::GridPosition()}))) {
         Watch(_game.GetGroup(GameMatcher::TapSuccess()).group(), [this](GameEntity* tile) {
@@ -75,11 +76,11 @@ public:
                   Send(std::move(event));
               });
         _previousSink = Engine::Analytics::SetSink(this);
-        Engine::Application::Shared().AddPauseListener(this);
+        _scene.services().application.AddPauseListener(this);
     }
 
     ~Observers() override {
-        Engine::Application::Shared().RemovePauseListener(this);
+        _scene.services().application.RemovePauseListener(this);
         Engine::Analytics::SetSink(_previousSink);
         for (auto& [group, onAdded] : _watched) {
             group->RemoveObserver(this);
@@ -90,7 +91,7 @@ public:
     Observers& operator=(const Observers&) = delete;
 
     void BeginFrame() {
-        const Engine::Input& input = Engine::Input::Shared();
+        const Engine::Input& input = _scene.services().input;
         for (int i = 0; i < input.touchCount(); ++i) {
             const Engine::Touch& touch = input.GetTouch(i);
             if (touch.phase == Engine::TouchPhase::Began) {
@@ -101,7 +102,7 @@ public:
             }
         }
         ReportTiles();
-        const Engine::Time& time = Engine::Time::Shared();
+        const Engine::Time& time = _scene.services().time;
         json frame{{"frame", time.frameCount()},
                    {"time", time.timeAsDouble()},
                    {"wallMs", emscripten_get_now()},
@@ -110,8 +111,8 @@ public:
                     _game.hasHighScore() ? json(_game.highScore().value) : json(nullptr)},
                    {"tutorial", _game.isTutorial()},
                    {"outputLatencyMs",
-                    1000.0 * Engine::AudioEngine::Shared().device().outputLatency()},
-                   {"paused", Engine::Application::Shared().isPaused()}};
+                    1000.0 * _scene.services().audio.device().outputLatency()},
+                   {"paused", _scene.services().application.isPaused()}};
         tessellon_hook_frame(Text(frame).c_str());
     }
 
@@ -129,7 +130,6 @@ public:
 
     // --- Analytics: as without the hook (the log and the file), and to the page ---
     void Write(const nlohmann::ordered_json& event) override {
-        _analyticsFile.SetFile(Engine::Analytics::DefaultFile());
         _analyticsFile.Write(event);
         json copy = event;
         copy.erase("time");  // the wall-clock stamp; the hook stamps the frame clock
@@ -187,8 +187,8 @@ private:
         Send(std::move(event));
     }
 
-    static void Send(json event) {
-        const Engine::Time& time = Engine::Time::Shared();
+    void Send(json event) const {
+        const Engine::Time& time = _scene.services().time;
         event["frame"] = time.frameCount();
         event["time"] = time.timeAsDouble();
         tessellon_hook_event(Text(event).c_str());

@@ -23,6 +23,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Camera.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,9 +67,6 @@ Label& AddLabel(Scene& scene, SceneObject& parent, Vector2 centre, Vector2 size,
 // The scene of a level in play: what the game shows on a busy frame.
 struct GameFrame {
     GameFrame() {
-        Resources::SetSharedRoot(TESSELLON_TEST_ASSETS_DIR);
-        Time::Shared().Reset();
-        Input::Shared().Reset();
         renderer = Renderer::CreateOffscreen(1080, 1920);
         loop.SetRenderer(renderer.get());
 
@@ -144,7 +142,8 @@ struct GameFrame {
         }
     }
 
-    Scene scene;
+    HeadlessServices services{HeadlessServicesOptions::WithResources(TESSELLON_TEST_ASSETS_DIR)};
+    Scene scene{services};
     FrameLoop loop{scene};
     SceneRenderer drawing;
     std::unique_ptr<Renderer> renderer;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/sequence/Tween.h"
 
@@ -24,7 +25,7 @@ namespace {
 class Drifter final : public Behaviour {
 protected:
     void Update() override {
-        _phase += Time::Shared().deltaTime();
+        _phase += scene().services().time.deltaTime();
         Vector3 p = object().localPosition();
         p.x += (_phase > 1.0f ? -0.001f : 0.001f);
         object().SetLocalPosition(p);
@@ -74,8 +75,6 @@ private:
 
 struct BusyScene {
     BusyScene() {
-        Time::Shared().Reset();
-        Input::Shared().Reset();
         scene.Load([&] {
             for (int i = 0; i < 9; ++i) {  // tiles: body, fill, outline, effect
                 SceneObject& tile = scene.CreateObject("Tile");
@@ -103,7 +102,8 @@ struct BusyScene {
         }
     }
 
-    Scene scene;
+    HeadlessServices services;
+    Scene scene{services};
     FrameLoop loop{scene};
 };
 

@@ -10,15 +10,6 @@
 
 namespace Brindlewood::Engine {
 
-namespace {
-
-std::unique_ptr<AudioEngine>& SharedSlot() {
-    static std::unique_ptr<AudioEngine> shared;
-    return shared;
-}
-
-}  // namespace
-
 AudioEngine::AudioEngine(AudioDeviceKind kind, int bufferFrames) {
     switch (kind) {
         case AudioDeviceKind::Default: {
@@ -71,29 +62,6 @@ AudioClip& AudioEngine::LoadClip(const Resources& resources, std::string_view pa
     AudioClip& result = *clip;
     _clips.emplace(std::move(key), std::move(clip));
     return result;
-}
-
-AudioClip& AudioEngine::LoadClip(std::string_view path) {
-    return LoadClip(Resources::Shared(), path);
-}
-
-AudioEngine& AudioEngine::Shared() {
-    auto& slot = SharedSlot();
-    if (!slot) {
-        slot = std::make_unique<AudioEngine>();
-    }
-    return *slot;
-}
-
-AudioEngine& AudioEngine::StartShared(AudioDeviceKind kind, int bufferFrames) {
-    auto& slot = SharedSlot();
-    slot.reset();
-    slot = std::make_unique<AudioEngine>(kind, bufferFrames);
-    return *slot;
-}
-
-void AudioEngine::ResetShared() {
-    SharedSlot().reset();
 }
 
 }  // namespace Brindlewood::Engine

@@ -22,7 +22,7 @@ enum class AudioDeviceKind {
 };
 
 // The engine's audio service: a mixer, the device that pulls it, and the clips loaded so far.
-// The game reaches it through Shared(); tests and tools install their own with StartShared.
+// Whoever starts the game makes one and hands it down with the other services.
 class AudioEngine {
 public:
     explicit AudioEngine(AudioDeviceKind kind = AudioDeviceKind::Default, int bufferFrames = 512);
@@ -49,14 +49,6 @@ public:
     // later calls with the same file return the same clip. Throws AudioClipError or
     // ResourceError naming the file.
     AudioClip& LoadClip(const Resources& resources, std::string_view path);
-    AudioClip& LoadClip(std::string_view path);  // through Resources::Shared()
-
-    // The shared engine; the first call starts the default device.
-    static AudioEngine& Shared();
-    // Replaces the shared engine with a new one on the chosen device.
-    static AudioEngine& StartShared(AudioDeviceKind kind, int bufferFrames = 512);
-    // Stops and drops the shared engine (voices and clips of it must be gone first).
-    static void ResetShared();
 
 private:
     AudioMixer _mixer;

@@ -29,15 +29,4 @@ void Application::RemovePauseListener(IApplicationPauseListener* listener) {
     std::erase(_listeners, listener);
 }
 
-void Application::Reset() {
-    _paused = false;
-    _quitRequested = false;
-    _listeners.clear();
-}
-
-Application& Application::Shared() {
-    static Application shared;
-    return shared;
-}
-
 }  // namespace Brindlewood::Engine

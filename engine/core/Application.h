@@ -26,10 +26,6 @@ public:
     // Asks the frame loop to end after the current frame.
     void Quit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
-    // Back to running, no quit asked, no listeners (for harnesses between runs).
-    void Reset();
-
-    static Application& Shared();
 
 private:
     bool _paused = false;

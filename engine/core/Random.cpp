@@ -19,9 +19,4 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return v > maxInclusive ? maxInclusive : v;
 }
 
-Random& Random::Shared() {
-    static Random shared;
-    return shared;
-}
-
 }  // namespace Brindlewood::Engine

@@ -5,8 +5,8 @@
 
 namespace Brindlewood::Engine {
 
-// Uniform random numbers from one seedable generator. The game draws from the shared instance;
-// tests and tools seed it for repeatable runs.
+// Uniform random numbers from one seedable generator. Each game draws from its own (one of its
+// services); tests and tools seed it for repeatable runs.
 class Random {
 public:
     explicit Random(uint64_t seed = 0x7e55e11011ULL) : _engine(seed) {}
@@ -18,8 +18,6 @@ public:
     float Value01() { return Range(0.0f, 1.0f); }
 
     void Seed(uint64_t seed) { _engine.seed(seed); }
-
-    static Random& Shared();
 
 private:
     std::mt19937_64 _engine;

@@ -2,15 +2,6 @@
 
 namespace Brindlewood::Engine {
 
-namespace {
-
-Screen*& InstalledScreen() {
-    static Screen* installed = nullptr;
-    return installed;
-}
-
-}  // namespace
-
 void PlainScreen::SetResolution(int width, int height, bool fullScreen) {
     _renderWidth = width > 0 ? width : 1;
     _renderHeight = height > 0 ? height : 1;
@@ -22,18 +13,6 @@ void PlainScreen::SetWindowSize(int width, int height) {
     _height = height > 0 ? height : 1;
     _renderWidth = _width;
     _renderHeight = _height;
-}
-
-Screen& Screen::Shared() {
-    static PlainScreen standIn;
-    Screen* installed = InstalledScreen();
-    return installed != nullptr ? *installed : standIn;
-}
-
-Screen* Screen::SetShared(Screen* screen) {
-    Screen* previous = InstalledScreen();
-    InstalledScreen() = screen;
-    return previous;
 }
 
 }  // namespace Brindlewood::Engine

@@ -2,8 +2,8 @@
 
 namespace Brindlewood::Engine {
 
-// The screen the game is shown on. The window back end installs its own Screen; without one
-// (tests, headless runs) a plain screen with settable values stands in, 1080 × 1920 at 0 dpi.
+// The screen the game is shown on: the window's own in a windowed run; in tests and headless runs
+// a plain screen with settable values (1080 × 1920 at 0 dpi unless chosen).
 //
 // width() and height() are the window's size in pixels, the space touch and mouse positions
 // are given in. The rendering resolution is the size frames are drawn at before they are
@@ -22,15 +22,9 @@ public:
     virtual bool fullScreen() const = 0;
     // Draws frames at width × height pixels from now on, full screen or in a window.
     virtual void SetResolution(int width, int height, bool fullScreen) = 0;
-
-    // The installed screen, or the plain stand-in.
-    static Screen& Shared();
-    // Installs a screen (the window back end, a test's fake); nullptr restores the stand-in.
-    // Returns the previous one (nullptr when it was the stand-in).
-    static Screen* SetShared(Screen* screen);
 };
 
-// A screen that only remembers values: the stand-in for headless runs and a base for fakes.
+// A screen that only remembers values: the screen of headless runs and a base for fakes.
 class PlainScreen : public Screen {
 public:
     PlainScreen(int width = 1080, int height = 1920, float dpi = 0.0f)

@@ -26,9 +26,4 @@ void Time::Reset() {
     _frameCount = 0;
 }
 
-Time& Time::Shared() {
-    static Time shared;
-    return shared;
-}
-
 }  // namespace Brindlewood::Engine

@@ -40,9 +40,6 @@ public:
     int vSyncCount() const { return _vSyncCount; }
     void SetVSyncCount(int count) { _vSyncCount = count < 0 ? 0 : count; }
 
-    // The game's clock. A harness may Reset it between runs.
-    static Time& Shared();
-
 private:
     float _time = 0.0f;
     float _deltaTime = 0.0f;

@@ -194,9 +194,4 @@ bool Input::GetKeyUp(Key key) const {
     return index >= 0 && _keys[index].wentUp();
 }
 
-Input& Input::Shared() {
-    static Input shared;
-    return shared;
-}
-
 }  // namespace Brindlewood::Engine

@@ -62,9 +62,6 @@ public:
     bool GetKey(Key key) const;
     bool GetKeyUp(Key key) const;
 
-    // The game's input state, fed by the frame loop. Tests and tools may Reset() it.
-    static Input& Shared();
-
 private:
     struct TouchSlot {
         Touch touch;

@@ -34,19 +34,13 @@ private:
     }
 };
 
-std::map<std::string, std::unique_ptr<Font>, std::less<>>& Library() {
-    static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
-    return fonts;
-}
-
 }  // namespace
 
-Font& Font::Get(std::string_view resourcePath) {
-    auto& fonts = Library();
-    auto it = fonts.find(resourcePath);
-    if (it == fonts.end()) {
-        auto font = std::make_unique<Font>(Resources::Shared(), resourcePath);
-        it = fonts.emplace(std::string(resourcePath), std::move(font)).first;
+Font& FontLibrary::Get(std::string_view resourcePath) {
+    auto it = _fonts.find(resourcePath);
+    if (it == _fonts.end()) {
+        auto font = std::make_unique<Font>(_resources, resourcePath);
+        it = _fonts.emplace(std::string(resourcePath), std::move(font)).first;
     }
     return *it->second;
 }

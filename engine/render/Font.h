@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,6 @@ public:
     // The shipped fonts: "fonts/DejaVuSans.ttf" and "fonts/DejaVuSans-Bold.ttf".
     static constexpr const char* kRegular = "fonts/DejaVuSans.ttf";
     static constexpr const char* kBold = "fonts/DejaVuSans-Bold.ttf";
-
-    // The font at a resource path, loaded on first use through Resources::Shared() and kept.
-    // Throws ResourceError for a missing file, ImageError for one that is not a font.
-    static Font& Get(std::string_view resourcePath);
-    static Font& Default(bool bold = false) { return Get(bold ? kBold : kRegular); }
 
     Font(const Resources& resources, std::string_view resourcePath);
     Font(const Font&) = delete;
@@ -51,6 +47,23 @@ private:
     std::string _path;
     std::vector<uint8_t> _bytes;
     std::map<std::pair<int, int>, _TTF_Font*> _sizes;
+};
+
+// The fonts of one game, each loaded from its resources on first use and kept.
+class FontLibrary {
+public:
+    explicit FontLibrary(const Resources& resources) : _resources(resources) {}
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The font at a resource path. Throws ResourceError for a missing file, ImageError for one
+    // that is not a font.
+    Font& Get(std::string_view resourcePath);
+    Font& Default(bool bold = false) { return Get(bold ? Font::kBold : Font::kRegular); }
+
+private:
+    const Resources& _resources;
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> _fonts;
 };
 
 }  // namespace Brindlewood::Engine

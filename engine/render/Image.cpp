@@ -175,10 +175,6 @@ Image Image::Load(const Resources& resources, std::string_view path) {
     return image;
 }
 
-Image Image::Load(std::string_view path) {
-    return Load(Resources::Shared(), path);
-}
-
 void Image::SavePng(const std::filesystem::path& path) const {
     WritePng(path, _width, _height, _pixels);
 }

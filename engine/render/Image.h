@@ -60,7 +60,6 @@ public:
     // A PNG (or any format SDL_image reads) from the resources. Throws ResourceError for a
     // missing or refused path, ImageError for a file that is not a picture.
     static Image Load(const Resources& resources, std::string_view path);
-    static Image Load(std::string_view path);  // through Resources::Shared()
     // Writes the picture as PNG. Throws ImageError naming the file when it cannot.
     void SavePng(const std::filesystem::path& path) const;
     // The same for width × height RGBA pixels held elsewhere (no copy is made).

@@ -67,7 +67,8 @@ private:
     bool _fullScreen = false;
 };
 
-std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, float displayShare) {
+std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, Input& input,
+                                             float displayShare) {
     std::unique_ptr<Window> window(new Window());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw WindowError(std::string("Cannot open a window: no display (") + SDL_GetError() +
@@ -109,15 +110,11 @@ std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, float dis
     }
     window->_renderer = std::make_unique<Renderer>(WindowBackend(window->_window));
     window->_screen = std::make_unique<WindowScreen>(window->_window, *window->_renderer);
-    window->_previousScreen = Screen::SetShared(window->_screen.get());
-    SdlInput::DetectDevices(Input::Shared());
+    SdlInput::DetectDevices(input);
     return window;
 }
 
 Window::~Window() {
-    if (_screen) {
-        Screen::SetShared(_previousScreen);
-    }
     _screen.reset();
     _renderer.reset();
     if (_window != nullptr) {

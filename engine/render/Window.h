@@ -18,14 +18,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The game's window: an SDL window with its renderer. While it is open its screen is the
-// shared Screen (window size, display density, rendering resolution, full screen).
+// The game's window: an SDL window with its renderer and its screen (window size, display
+// density, rendering resolution, full screen), the screen service of a windowed game.
 class Window {
 public:
     // A portrait window of the canvas's shape (9:16) as large as `displayShare` of the
     // display's usable area allows, centred. Resizable; the canvas is letterboxed into it.
-    // Throws WindowError when there is no display.
-    static std::unique_ptr<Window> OpenPortrait(const std::string& title,
+    // Tells `input` which devices there are (touch or not). Throws WindowError when there is no
+    // display.
+    static std::unique_ptr<Window> OpenPortrait(const std::string& title, Input& input,
                                                 float displayShare = 0.9f);
 
     Window(const Window&) = delete;
@@ -55,7 +56,6 @@ private:
     SDL_Window* _window = nullptr;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<WindowScreen> _screen;
-    Screen* _previousScreen = nullptr;
     bool _videoStarted = false;
     bool _closeRequested = false;
     bool _minimised = false;

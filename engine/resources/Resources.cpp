@@ -135,11 +135,6 @@ int OpenBeneath(const fs::path& root, const fs::path& relative) {
 #endif
 }
 
-std::unique_ptr<Resources>& SharedSlot() {
-    static std::unique_ptr<Resources> shared;
-    return shared;
-}
-
 }  // namespace
 
 Resources::Resources(fs::path root) {
@@ -260,18 +255,6 @@ fs::path Resources::DefaultRoot() {
 #else
     return fs::current_path() / "assets";
 #endif
-}
-
-Resources& Resources::Shared() {
-    auto& slot = SharedSlot();
-    if (!slot) {
-        slot = std::make_unique<Resources>(DefaultRoot());
-    }
-    return *slot;
-}
-
-void Resources::SetSharedRoot(fs::path root) {
-    SharedSlot() = std::make_unique<Resources>(root);
 }
 
 }  // namespace Brindlewood::Engine

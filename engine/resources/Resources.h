@@ -34,9 +34,6 @@ public:
 
     // The resource root the game uses: the "assets" folder beside or above the executable.
     static std::filesystem::path DefaultRoot();
-    // The shared instance; SetShared replaces its root (tools choose another resource folder).
-    static Resources& Shared();
-    static void SetSharedRoot(std::filesystem::path root);
 
 private:
     std::filesystem::path _root;

@@ -42,7 +42,7 @@ void FrameLoop::RunGameStep() {
     if (!_gameStep) {
         return;
     }
-    const int64_t frame = Time::Shared().frameCount();
+    const int64_t frame = _scene.services().time.frameCount();
     try {
         _gameStep();
     } catch (const FatalError&) {
@@ -57,7 +57,7 @@ void FrameLoop::RunGameStep() {
 }
 
 void FrameLoop::NoticePause(bool paused) {
-    Application& application = Application::Shared();
+    Application& application = _scene.services().application;
     if (paused != application.isPaused()) {
         application.SetPaused(paused);
         _scene.BroadcastApplicationPause(paused);
@@ -65,11 +65,11 @@ void FrameLoop::NoticePause(bool paused) {
 }
 
 void FrameLoop::Frame(float deltaSeconds, Window* window) {
-    Time& time = Time::Shared();
+    Time& time = _scene.services().time;
     time.BeginFrame(deltaSeconds);
     _scene.BeginFrame();
 
-    Input& input = Input::Shared();
+    Input& input = _scene.services().input;
     input.BeginFrame();
     if (window != nullptr) {
         window->PumpEvents(input);
@@ -80,7 +80,7 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
 
     _scene.RunPendingStarts();
 
-    const Screen& screen = Screen::Shared();
+    const Screen& screen = _scene.services().screen;
     _interfaceInput->Process(
         _scene, input, {static_cast<float>(screen.width()), static_cast<float>(screen.height())});
 
@@ -125,12 +125,13 @@ void FrameLoop::Run(Window& window) {
     state = {this, &window, -1.0, false};
     auto frame = [](void* arg) {
         auto& s = *static_cast<BrowserLoop*>(arg);
-        if (s.window->closeRequested() || Application::Shared().quitRequested()) {
+        if (s.window->closeRequested() ||
+            s.loop->_scene.services().application.quitRequested()) {
             emscripten_cancel_main_loop();
             return;
         }
         const double now = emscripten_get_now();
-        const int rate = Time::Shared().targetFrameRate();
+        const int rate = s.loop->_scene.services().time.targetFrameRate();
         const float delta = s.previousMs < 0.0
                                 ? 1.0f / static_cast<float>(rate > 0 ? rate : 60)
                                 : static_cast<float>((now - s.previousMs) / 1000.0);
@@ -157,7 +158,7 @@ void FrameLoop::Run(Window& window) {
         [](int, const EmscriptenVisibilityChangeEvent* event, void* arg) -> EM_BOOL {
             auto& s = *static_cast<BrowserLoop*>(arg);
             if (event->hidden != 0) {
-                s.pausedBeforeHidden = Application::Shared().isPaused();
+                s.pausedBeforeHidden = s.loop->_scene.services().application.isPaused();
                 s.loop->NoticePause(true);
             } else {
                 // Paused already before (the page had lost focus): still paused.
@@ -172,9 +173,9 @@ void FrameLoop::Run(Window& window) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous{};
     bool first = true;
-    while (!window.closeRequested() && !Application::Shared().quitRequested()) {
+    while (!window.closeRequested() && !_scene.services().application.quitRequested()) {
         const Clock::time_point start = Clock::now();
-        const int rate = Time::Shared().targetFrameRate();
+        const int rate = _scene.services().time.targetFrameRate();
         float delta = 0.0f;
         if (first) {
             // No frame before this one: count it as one nominal frame.
@@ -186,7 +187,7 @@ void FrameLoop::Run(Window& window) {
         previous = start;
         Frame(delta, &window);
 
-        if (Time::Shared().vSyncCount() == 0 && rate > 0) {
+        if (_scene.services().time.vSyncCount() == 0 && rate > 0) {
             std::this_thread::sleep_until(
                 start + std::chrono::duration_cast<Clock::duration>(
                             std::chrono::duration<double>(1.0 / static_cast<double>(rate))));

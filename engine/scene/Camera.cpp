@@ -8,8 +8,8 @@ namespace Brindlewood::Engine {
 
 namespace {
 
-Vector2 WindowSize() {
-    const Screen& screen = Screen::Shared();
+Vector2 WindowSize(const Scene& scene) {
+    const Screen& screen = scene.services().screen;
     return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
 }
 
@@ -45,7 +45,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen, Vector2 windowSize) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ScreenToWorldPoint(screen, WindowSize());
+    return ScreenToWorldPoint(screen, WindowSize(scene()));
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 windowSize) const {
@@ -55,7 +55,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 windowSize) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    return WorldToScreenPoint(world, WindowSize());
+    return WorldToScreenPoint(world, WindowSize(scene()));
 }
 
 }  // namespace Brindlewood::Engine

@@ -13,7 +13,8 @@
 
 namespace Brindlewood::Engine {
 
-Scene::Scene() : _tweens(std::make_unique<TweenRunner>()) {}
+Scene::Scene(const Services& services)
+    : _services(services), _tweens(std::make_unique<TweenRunner>(services.random)) {}
 
 Scene::~Scene() {
     _destroyingAll = true;

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Services.h"
 #include "engine/sequence/RepeatingCalls.h"
 #include "engine/sequence/SequenceRunner.h"
 
@@ -34,7 +35,8 @@ using TemplateBuilder = std::function<void(SceneObject& root)>;
 // behaviour added to an active object is awakened at once.
 class Scene {
 public:
-    Scene();
+    // The scene of a game with these services (they must outlive it).
+    explicit Scene(const Services& services);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     // Destroys every object (their OnDisable and OnDestroy run).
@@ -91,6 +93,9 @@ public:
         return static_cast<BehaviourRegistry<T>&>(*slot);
     }
 
+    // The game's services: time, input, random, screen, sound, saved data, resources, fonts.
+    const Services& services() const { return _services; }
+
     SequenceRunner& sequences() { return _sequences; }
     RepeatingCalls& repeatingCalls() { return _calls; }
     TweenRunner& tweens() { return *_tweens; }
@@ -144,6 +149,7 @@ private:
     template <class F>
     void Guarded(Behaviour& behaviour, const char* hook, F&& call);
 
+    Services _services;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
     std::vector<Behaviour*> _behaviours;

@@ -486,7 +486,7 @@ void TweenRunner::Apply(Slot& slot, float progress) {
                         slot.shakeTo = {};
                         continue;
                     }
-                    Random& random = Random::Shared();
+                    Random& random = _random;
                     if (slot.shakeSegment == 0) {
                         slot.shakeAngle = random.Range(0.0f, 360.0f);
                     } else {

@@ -11,6 +11,7 @@
 
 namespace Brindlewood::Engine {
 
+class Random;
 class SceneObject;
 class TweenRunner;
 
@@ -81,7 +82,8 @@ private:
 // allocate nothing per frame.
 class TweenRunner {
 public:
-    TweenRunner() = default;
+    // Shakes draw their directions from `random`.
+    explicit TweenRunner(Random& random) : _random(random) {}
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
 
@@ -102,7 +104,7 @@ public:
     // Shakes the local position in the plane around where it was, then puts it back.
     // strength: the largest offset; vibrato: shakes per second; randomness: 0..180 degrees of
     // change of direction between shakes; snapping rounds offsets to whole units; fadeOut
-    // lowers the strength to 0 towards the end. Uses Random::Shared(); no ease.
+    // lowers the strength to 0 towards the end. Draws from the runner's random; no ease.
     Tween ShakePosition(ITransformTarget& object, float duration, float strength, int vibrato = 10,
                         float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     TweenSequence NewSequence(SceneObject& owner);
@@ -117,6 +119,8 @@ public:
 private:
     friend class Tween;
     friend class TweenSequence;
+
+    Random& _random;
 
     enum class Kind {
         Alpha,

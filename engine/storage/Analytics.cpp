@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace Brindlewood::Engine {
 
@@ -33,15 +32,18 @@ std::string Now() {
     return fmt::format("{}.{:03d}Z", text, static_cast<int>(millis));
 }
 
+// Replacement characters instead of an exception for text that is not UTF-8.
+std::string Line(const nlohmann::ordered_json& event) {
+    return event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void Report(nlohmann::ordered_json event) {
     if (IAnalyticsSink* sink = CurrentSink()) {
         sink->Write(event);
         return;
     }
-    // The store's folder can change (a harness points it elsewhere): look it up per event.
-    static AnalyticsFileSink fallback{{}};
-    fallback.SetFile(Analytics::DefaultFile());
-    fallback.Write(event);
+    // No file chosen: the log still has it.
+    Log::Info("analytics: " + Line(event));
 }
 
 nlohmann::ordered_json Event(std::string_view kind) {
@@ -79,9 +81,8 @@ IAnalyticsSink* Analytics::SetSink(IAnalyticsSink* sink) {
     return previous;
 }
 
-std::filesystem::path Analytics::DefaultFile() {
-    const std::filesystem::path& folder = KeyValueStore::Shared().folder();
-    return folder.empty() ? std::filesystem::path() : folder / kFileName;
+std::filesystem::path Analytics::FileIn(const std::filesystem::path& savedDataFolder) {
+    return savedDataFolder.empty() ? std::filesystem::path() : savedDataFolder / kFileName;
 }
 
 AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path file) : _file(std::move(file)) {}
@@ -94,8 +95,7 @@ void AnalyticsFileSink::SetFile(std::filesystem::path file) {
 }
 
 void AnalyticsFileSink::Write(const nlohmann::ordered_json& event) {
-    // Replacement characters instead of an exception for text that is not UTF-8.
-    const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string line = Line(event);
     Log::Info("analytics: " + line);
     if (_file.empty()) {
         return;

@@ -18,9 +18,10 @@ public:
 };
 
 // What the player does, reported one way: nothing reads it back and a report never fails or
-// stops play. There is no network back end. Unless a sink is installed, each event becomes
-// one JSON line appended to kFileName in the saved-data folder (the shared KeyValueStore's:
-// the user's data folder, or the folder a harness chose) and one line of the log. Main thread.
+// stops play. There is no network back end. Whoever starts the game installs the sink: the app
+// and the headless services an AnalyticsFileSink on kFileName beside their saved data, so each
+// event becomes one JSON line there and one line of the log; with no sink installed it becomes
+// a line of the log only. Main thread.
 //
 //   {"time":"2026-12-22T23:40:00.123Z","event":"game_started","level":"2"}
 //   {"time":...,"event":"game_finished","level":"2","didWin":true,"score":1250}
@@ -33,10 +34,22 @@ public:
     static void GameFinished(std::string_view levelName, bool didWin, int32_t score);
     static void CustomEvent(std::string_view eventName);
 
-    // Installs a sink; nullptr restores the file and the log. Returns the previous sink.
+    // Installs a sink; nullptr: events go to the log only. Returns the previous sink.
     static IAnalyticsSink* SetSink(IAnalyticsSink* sink);
-    // The file the default sink appends to; empty when there is no saved-data folder.
-    static std::filesystem::path DefaultFile();
+    // The analytics file of a saved-data folder; empty when there is no folder.
+    static std::filesystem::path FileIn(const std::filesystem::path& savedDataFolder);
+};
+
+// Installs a sink for as long as it lives, then puts the previous one back.
+class AnalyticsSinkScope {
+public:
+    explicit AnalyticsSinkScope(IAnalyticsSink& sink) : _previous(Analytics::SetSink(&sink)) {}
+    ~AnalyticsSinkScope() { Analytics::SetSink(_previous); }
+    AnalyticsSinkScope(const AnalyticsSinkScope&) = delete;
+    AnalyticsSinkScope& operator=(const AnalyticsSinkScope&) = delete;
+
+private:
+    IAnalyticsSink* _previous;
 };
 
 // Appends each event as one line to a file (created with its folder when missing) and writes it

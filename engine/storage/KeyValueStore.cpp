@@ -111,11 +111,6 @@ std::string TimeStamp() {
     return text;
 }
 
-std::unique_ptr<KeyValueStore>& SharedSlot() {
-    static std::unique_ptr<KeyValueStore> shared;
-    return shared;
-}
-
 }  // namespace
 
 KeyValueStore::KeyValueStore(fs::path folder, SaveDurability durability)
@@ -430,18 +425,6 @@ fs::path KeyValueStore::DefaultFolder() {
     fs::path folder(path);
     SDL_free(path);
     return folder;
-}
-
-KeyValueStore& KeyValueStore::Shared() {
-    auto& slot = SharedSlot();
-    if (!slot) {
-        slot = std::make_unique<KeyValueStore>(DefaultFolder());
-    }
-    return *slot;
-}
-
-void KeyValueStore::SetSharedFolder(fs::path folder, SaveDurability durability) {
-    SharedSlot() = std::make_unique<KeyValueStore>(std::move(folder), durability);
 }
 
 }  // namespace Brindlewood::Engine

@@ -67,14 +67,8 @@ public:
     SaveDurability durability() const { return _durability; }
 
     // The user's data folder of the game (SDL's preference path). Empty when the platform has
-    // none; the shared store then keeps its values in memory and every save fails.
+    // none; a store made on it keeps its values in memory and every save fails.
     static std::filesystem::path DefaultFolder();
-    // The game's store, in DefaultFolder() unless a harness or tool chose another folder.
-    static KeyValueStore& Shared();
-    // Points the shared store at another folder, loading it. References to the previous shared
-    // store become invalid: call this before the game is built.
-    static void SetSharedFolder(std::filesystem::path folder,
-                                SaveDurability durability = SaveDurability::PowerCut);
 
 private:
     void Load();

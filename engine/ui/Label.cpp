@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Brindlewood::Engine {
@@ -57,7 +59,7 @@ void Label::Refresh(int pixelSize, int outlinePixels) {
     _rendered = Image();
     _renderedOutline = Image();
     ++_renderCount;
-    Font& font = Font::Default(_bold);
+    Font& font = scene().services().fonts.Default(_bold);
     const int align = Horizontal(_alignment);
     _rendered = font.Render(_text, pixelSize, align);
     if (outlinePixels > 0) {

@@ -11,8 +11,9 @@ GameController::GameController(Fields fields) : _fields(fields) {}
 GameController::~GameController() = default;
 
 void GameController::Start() {
-    Engine::Time::Shared().SetTargetFrameRate(60);
-    Engine::Time::Shared().SetVSyncCount(0);
+    Engine::Time& time = scene().services().time;
+    time.SetTargetFrameRate(60);
+    time.SetVSyncCount(0);
     _contexts = &Contexts::sharedInstance();
     GameContext& game = _contexts->game;
     game.SetGameConfig(_fields.gameConfig);
@@ -37,7 +38,8 @@ void GameController::Step() {
 
 std::unique_ptr<Engine::Feature> GameController::CreateSystems(Contexts& contexts) {
     auto root = std::make_unique<Engine::Feature>();
-    root->Add<GameSystems>(contexts, _fields.initGridSettings, scene().mainCamera());
+    root->Add<GameSystems>(contexts, scene().services(), _fields.initGridSettings,
+                           scene().mainCamera());
     return root;
 }
 

@@ -99,15 +99,18 @@
 #include "game/tutorial/TutorialTapResultSystem.h"
 #include "game/world/WorldSystems.h"
 
+#include "engine/scene/Services.h"
+#include "game/time/ClockSource.h"
+
 namespace Brindlewood::Tessellon {
 
-GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& initGridSettings,
-                         Engine::Camera* uiCamera)
+GameSystems::GameSystems(Contexts& contexts, const Engine::Services& services,
+                         const InitGridSystem::Settings& initGridSettings, Engine::Camera* uiCamera)
     : Engine::Feature("Game Systems") {
     // Input.
-    Add<EmitInputSystem>(contexts);
+    Add<EmitInputSystem>(contexts, services.input);
     Add<TouchDownRaycastSystem>(contexts, uiCamera);
-    Add<DebugShortcutsSystem>(contexts);
+    Add<DebugShortcutsSystem>(contexts, services.input, services.store);
     Add<DebugMultiTapSystem>(contexts);
     Add<HandleClickStartButtonSystem>(contexts);
     Add<HandleClickRestartButtonSystem>(contexts);
@@ -122,8 +125,8 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<HandleClickSkipUnlockedWorldSystem>(contexts);
 
     // Clocks, beat grid, waits.
-    Add<UpdateRealTimeSystem>(contexts);
-    Add<UpdateDspTimeSystem>(contexts);
+    Add<UpdateRealTimeSystem>(contexts, services.time);
+    Add<UpdateDspTimeSystem>(contexts, ClockSource::Of(services.audio, services.time));
     Add<UpdateSongTimeSystem>(contexts);
     Add<UpdateBeatSystem>(contexts);
     Add<ResetBeatTimeSystem>(contexts);
@@ -131,16 +134,16 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
 
     // Start-up.
     Add<InitGridSystem>(contexts, initGridSettings, uiCamera);
-    Add<InitLevelsSystem>(contexts);
-    Add<InitWorldSystem>(contexts);
-    Add<InitUnlockedWorldsSystem>(contexts);
+    Add<InitLevelsSystem>(contexts, services.resources);
+    Add<InitWorldSystem>(contexts, services.store);
+    Add<InitUnlockedWorldsSystem>(contexts, services.store);
     Add<InitWorldButtonDataSystem>(contexts);
     Add<InitSongSystem>(contexts);
-    Add<InitHighScoreSystem>(contexts);
-    Add<InitCalibrationOffsetSystem>(contexts);
+    Add<InitHighScoreSystem>(contexts, services.store);
+    Add<InitCalibrationOffsetSystem>(contexts, services.store);
     Add<ScheduleSongSystem>(contexts);
     Add<ScheduleNotesSystem>(contexts);
-    Add<CalibrationSystem>(contexts);
+    Add<CalibrationSystem>(contexts, services.store);
 
     // Level requests and loading.
     Add<LoadNextLevelSystem>(contexts);
@@ -148,11 +151,11 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<ResumeLevelSystem>(contexts);
     Add<LoadLevelSystem>(contexts);
     Add<ApplyCalibrationOffsetSystem>(contexts);
-    Add<InitLevelTargetsSystem>(contexts);
+    Add<InitLevelTargetsSystem>(contexts, services.random);
     Add<CheckLevelFinishedSystem>(contexts);
     Add<ScheduleTargetSystem>(contexts);
-    Add<ScheduleNextTutorialTargetSystem>(contexts);
-    Add<SaveFinishedLevelSystem>(contexts);
+    Add<ScheduleNextTutorialTargetSystem>(contexts, services.random);
+    Add<SaveFinishedLevelSystem>(contexts, services.store);
 
     // Tiles and taps.
     Add<UpdateTileFillSystem>(contexts);
@@ -175,7 +178,7 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
 
     // Level end: explosion, game over, its consequences.
     Add<InitExplodeTilesSystem>(contexts);
-    Add<ExplodeTilesSystem>(contexts);
+    Add<ExplodeTilesSystem>(contexts, services.random);
     Add<CancelNotesSystem>(contexts);
     Add<GameOverSystem>(contexts);
     Add<CancelTargetsSystem>(contexts);
@@ -185,14 +188,14 @@ GameSystems::GameSystems(Contexts& contexts, const InitGridSystem::Settings& ini
     Add<StartWaitForGameOverMenuSystem>(contexts);
     Add<HideGridGameOverSystem>(contexts);
     Add<WaitThenEnableViewSystem>(contexts);
-    Add<UpdateHighScoreSystem>(contexts);
-    Add<InitCurrentLevelSystem>(contexts);
+    Add<UpdateHighScoreSystem>(contexts, services.store);
+    Add<InitCurrentLevelSystem>(contexts, services.store);
     Add<StartTutorialSystem>(contexts);
     Add<TutorialTapResultSystem>(contexts);
     Add<SelectWorldSystem>(contexts);
     Add<ClaimUnlockedWorldSystem>(contexts);
-    Add<SaveCurrentWorldSystem>(contexts);
-    Add<SaveUnlockedWorldsSystem>(contexts);
+    Add<SaveCurrentWorldSystem>(contexts, services.store);
+    Add<SaveUnlockedWorldsSystem>(contexts, services.store);
     Add<ShowStartMenuSystem>(contexts);
     Add<HideStartMenuSystem>(contexts);
     Add<ShowLevelFinishedMenuSystem>(contexts);

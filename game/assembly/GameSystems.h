@@ -6,7 +6,8 @@
 
 namespace Brindlewood::Engine {
 class Camera;
-}
+struct Services;
+}  // namespace Brindlewood::Engine
 
 namespace Brindlewood::Tessellon {
 
@@ -14,9 +15,10 @@ namespace Brindlewood::Tessellon {
 // other's results within a frame. The order of Add calls in the constructor is that order.
 class GameSystems final : public Engine::Feature {
 public:
-    // The camera is the one touches are cast through; the grid is laid out by the settings.
-    GameSystems(Contexts& contexts, const InitGridSystem::Settings& initGridSettings,
-                Engine::Camera* uiCamera);
+    // The systems reach the engine through `services`; the camera is the one touches are cast
+    // through; the grid is laid out by the settings.
+    GameSystems(Contexts& contexts, const Engine::Services& services,
+                const InitGridSystem::Settings& initGridSettings, Engine::Camera* uiCamera);
 };
 
 // Analytics systems; run as one member of GameSystems.

@@ -27,7 +27,7 @@ void AddView(Engine::SceneObject& parent, const char* name, AudioView::Type type
 }  // namespace
 
 void AddAudioViews(Engine::Scene& scene) {
-    AddAudioViews(scene, Engine::AudioEngine::Shared(), Contexts::sharedInstance());
+    AddAudioViews(scene, scene.services().audio, Contexts::sharedInstance());
 }
 
 void AddAudioViews(Engine::Scene& scene, Engine::AudioEngine& audio, Contexts& contexts) {

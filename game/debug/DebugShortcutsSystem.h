@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/ecs/Systems.h"
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/entities/Contexts.h"
 
 namespace Brindlewood::Tessellon {
@@ -9,12 +11,16 @@ namespace Brindlewood::Tessellon {
 // tile whose tap would succeed now.
 class DebugShortcutsSystem final : public Engine::IExecuteSystem {
 public:
-    explicit DebugShortcutsSystem(Contexts& contexts) : _game(contexts.game) {}
+    DebugShortcutsSystem(Contexts& contexts, const Engine::Input& input,
+                         Engine::KeyValueStore& store)
+        : _game(contexts.game), _input(input), _store(store) {}
 
     void Execute() override;
 
 private:
     GameContext& _game;
+    const Engine::Input& _input;
+    Engine::KeyValueStore& _store;
 };
 
 }  // namespace Brindlewood::Tessellon

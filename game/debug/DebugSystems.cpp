@@ -14,13 +14,13 @@
 namespace Brindlewood::Tessellon {
 
 void DebugShortcutsSystem::Execute() {
-    const Engine::Input& input = Engine::Input::Shared();
+    const Engine::Input& input = _input;
     if (input.GetKeyUp(Engine::Key::S)) {
         _game.isLevelFinished(true);
     }
     if (input.GetKeyUp(Engine::Key::D)) {
         // Written at once: erased progress must not come back with the next start.
-        Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+        Engine::KeyValueStore& store = _store;
         store.DeleteAll();
         store.Save();
         Engine::Log::Info("DebugShortcutsSystem: all saved progress erased");

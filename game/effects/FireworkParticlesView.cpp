@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "game/effects/ParticleConfigs.h"
 
@@ -64,12 +65,12 @@ Engine::ParticleSystem& FireworkParticlesView::GetIdleParticleSystem() const {
 
 Engine::ParticleSystem& FireworkParticlesView::GetRandomParticleSystem() const {
     const int n = static_cast<int>(_fields.particleSystems.size());
-    return *_fields.particleSystems[static_cast<size_t>(Engine::Random::Shared().Range(0, n))];
+    return *_fields.particleSystems[static_cast<size_t>(scene().services().random.Range(0, n))];
 }
 
 Engine::Color FireworkParticlesView::GetRandomColor() const {
     const int n = static_cast<int>(_fields.colors.size());
-    return _fields.colors[static_cast<size_t>(Engine::Random::Shared().Range(0, n))];
+    return _fields.colors[static_cast<size_t>(scene().services().random.Range(0, n))];
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 
 namespace Brindlewood::Tessellon {
@@ -35,14 +36,14 @@ void SpriteFramePulserView::Pulse(float duration) {
         _framesPerPulse > 0 ? duration / static_cast<float>(_framesPerPulse) : duration;
     // The book counts the count's pages; each page shows the next image of the cycle. Stepped
     // in Update rather than by a sequence, so a pulse on every count costs no allocation.
-    _pages.Start(0, _framesPerPulse, step, Engine::Time::Shared().frameCount());
+    _pages.Start(0, _framesPerPulse, step, scene().services().time.frameCount());
     if (_pages.playing()) {
         ShowNextImage();
     }
 }
 
 void SpriteFramePulserView::Update() {
-    if (_pages.Step(Engine::Time::Shared().deltaTime(), Engine::Time::Shared().frameCount()) &&
+    if (_pages.Step(scene().services().time.deltaTime(), scene().services().time.frameCount()) &&
         _pages.playing()) {
         ShowNextImage();
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 
 namespace Brindlewood::Tessellon {
@@ -19,8 +20,8 @@ SpritePulserView::SpritePulserView(Fields fields)
 }
 
 void SpritePulserView::Pulse(float duration) {
-    Engine::Random& random = Engine::Random::Shared();
-    _startTime = Engine::Time::Shared().time();
+    Engine::Random& random = scene().services().random;
+    _startTime = scene().services().time.time();
     _duration = duration;
     // Each end is either its own value or lowered by the scatter (a draw of -1 or 0).
     _startAlpha = _maxAlpha + _alphaScatter * static_cast<float>(random.Range(-1, 1));
@@ -30,7 +31,7 @@ void SpritePulserView::Pulse(float duration) {
 void SpritePulserView::Update() {
     float alpha = _endAlpha;
     if (_duration > 0.0f) {
-        const float t = Engine::Clamp01((Engine::Time::Shared().time() - _startTime) / _duration);
+        const float t = Engine::Clamp01((scene().services().time.time() - _startTime) / _duration);
         alpha = Engine::Lerp(_startAlpha, _endAlpha, t);
     }
     _sprite->SetAlpha(alpha);

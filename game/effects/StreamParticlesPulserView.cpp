@@ -1,5 +1,6 @@
 #include "game/effects/StreamParticlesPulserView.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
@@ -77,13 +78,13 @@ void StreamParticlesPulserView::Stutter(float duration, Engine::SceneObject& cam
         Finish(*slot);
     }
     *slot = Jolt{&cameraTransform, &configs, 0, duration, 0.0f,
-                 Engine::Time::Shared().frameCount()};
+                 scene().services().time.frameCount()};
     Advance(*slot);
 }
 
 void StreamParticlesPulserView::Update() {
-    const float delta = Engine::Time::Shared().deltaTime();
-    const int64_t frame = Engine::Time::Shared().frameCount();
+    const float delta = scene().services().time.deltaTime();
+    const int64_t frame = scene().services().time.frameCount();
     for (Jolt& jolt : _jolts) {
         // Timed like a sequence waiting frame by frame: the frame a jolt starts in is not
         // counted.

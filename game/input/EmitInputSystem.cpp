@@ -5,7 +5,7 @@
 namespace Brindlewood::Tessellon {
 
 void EmitInputSystem::Execute() {
-    const Engine::Input& input = Engine::Input::Shared();
+    const Engine::Input& input = _touches;
     if (input.touchSupported() && input.multiTouchEnabled()) {
         EmitTouchInput();
     } else {
@@ -14,7 +14,7 @@ void EmitInputSystem::Execute() {
 }
 
 void EmitInputSystem::EmitTouchInput() {
-    const Engine::Input& input = Engine::Input::Shared();
+    const Engine::Input& input = _touches;
     for (int i = 0; i < input.touchCount(); ++i) {
         const Engine::Touch& touch = input.GetTouch(i);
         if (touch.phase == Engine::TouchPhase::Began) {
@@ -24,7 +24,7 @@ void EmitInputSystem::EmitTouchInput() {
 }
 
 void EmitInputSystem::EmitMouseInput() {
-    const Engine::Input& input = Engine::Input::Shared();
+    const Engine::Input& input = _touches;
     if (input.GetMouseButtonDown(0)) {
         Engine::Vector2 mouse = input.mousePosition();
         AddTouchDown({mouse.x, mouse.y});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ecs/Systems.h"
+#include "engine/input/Input.h"
 #include "game/entities/Contexts.h"
 
 namespace Brindlewood::Tessellon {
@@ -11,7 +12,8 @@ namespace Brindlewood::Tessellon {
 // never both.
 class EmitInputSystem final : public Engine::IExecuteSystem {
 public:
-    explicit EmitInputSystem(Contexts& contexts) : _input(contexts.input) {}
+    EmitInputSystem(Contexts& contexts, const Engine::Input& input)
+        : _input(contexts.input), _touches(input) {}
 
     void Execute() override;
     void EmitTouchInput();
@@ -20,6 +22,7 @@ public:
 
 private:
     InputContext& _input;
+    const Engine::Input& _touches;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -6,7 +6,7 @@
 namespace Brindlewood::Tessellon {
 
 void InitCurrentLevelSystem::Initialize() {
-    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    const Engine::KeyValueStore& store = _store;
     if (store.HasKey(LevelConstants::FinishedLevel)) {
         _game.ReplaceCurrentLevel(store.GetInt(LevelConstants::FinishedLevel));
     } else {

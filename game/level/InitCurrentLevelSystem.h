@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/Systems.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/entities/Contexts.h"
 
 namespace Brindlewood::Tessellon {
@@ -9,11 +10,13 @@ namespace Brindlewood::Tessellon {
 // first start.
 class InitCurrentLevelSystem final : public Engine::IInitializeSystem {
 public:
-    explicit InitCurrentLevelSystem(Contexts& contexts) : _game(contexts.game) {}
+    InitCurrentLevelSystem(Contexts& contexts, const Engine::KeyValueStore& store)
+        : _game(contexts.game), _store(store) {}
     void Initialize() override;
 
 private:
     GameContext& _game;
+    const Engine::KeyValueStore& _store;
 };
 
 }  // namespace Brindlewood::Tessellon

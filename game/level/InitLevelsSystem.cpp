@@ -8,7 +8,7 @@
 namespace Brindlewood::Tessellon {
 
 void InitLevelsSystem::Initialize() {
-    const Engine::Resources& resources = Engine::Resources::Shared();
+    const Engine::Resources& resources = _resources;
     std::string manifest;
     try {
         manifest = resources.LoadText(ManifestPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecs/Systems.h"
+#include "engine/resources/Resources.h"
 #include "game/entities/Contexts.h"
 
 namespace Brindlewood::Tessellon {
@@ -13,11 +14,13 @@ public:
     static constexpr const char* ManifestPath = "level_manifest";
     static constexpr const char* LevelFolder = "LevelFiles/";
 
-    explicit InitLevelsSystem(Contexts& contexts) : _game(contexts.game) {}
+    InitLevelsSystem(Contexts& contexts, const Engine::Resources& resources)
+        : _game(contexts.game), _resources(resources) {}
     void Initialize() override;
 
 private:
     GameContext& _game;
+    const Engine::Resources& _resources;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -5,11 +5,13 @@
 
 namespace Brindlewood::Tessellon {
 
-SaveFinishedLevelSystem::SaveFinishedLevelSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game, GameMatcher::LevelFinished()), _game(contexts.game) {}
+SaveFinishedLevelSystem::SaveFinishedLevelSystem(Contexts& contexts, Engine::KeyValueStore& store)
+    : ReactiveSystem(contexts.game, GameMatcher::LevelFinished()),
+      _game(contexts.game),
+      _store(store) {}
 
 void SaveFinishedLevelSystem::Execute(std::vector<GameEntity*>&) {
-    Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    Engine::KeyValueStore& store = _store;
     store.SetInt(LevelConstants::FinishedLevel, _game.currentLevel().number);
     store.Save();
 }

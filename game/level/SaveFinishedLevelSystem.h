@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ecs/ReactiveSystem.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/entities/Contexts.h"
 
 namespace Brindlewood::Tessellon {
@@ -10,7 +11,7 @@ namespace Brindlewood::Tessellon {
 // Saves the number of every level the player finishes, at once.
 class SaveFinishedLevelSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
-    explicit SaveFinishedLevelSystem(Contexts& contexts);
+    SaveFinishedLevelSystem(Contexts& contexts, Engine::KeyValueStore& store);
 
 protected:
     bool Filter(GameEntity* entity) override { return entity->isLevelFinished(); }
@@ -18,6 +19,7 @@ protected:
 
 private:
     GameContext& _game;
+    Engine::KeyValueStore& _store;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -49,7 +49,7 @@ int32_t MedianLatenessMs(std::span<const double> latenessSeconds) {
 
 void InitCalibrationOffsetSystem::Initialize() {
     const int32_t saved =
-        Engine::KeyValueStore::Shared().GetInt(CalibrationConstants::CalibrationOffsetMs, 0);
+        _store.GetInt(CalibrationConstants::CalibrationOffsetMs, 0);
     _game.ReplaceCalibrationOffset(saved);
     _game.ReplaceAppliedCalibrationOffset(saved);
 }
@@ -71,8 +71,9 @@ HandleClickCloseCalibrationButtonSystem::HandleClickCloseCalibrationButtonSystem
     : MenuSwitchSystem(contexts, ActionMatcher::ClickCloseCalibrationButton(),
                        GameMatcher::CalibrationMenuView(), false) {}
 
-CalibrationSystem::CalibrationSystem(Contexts& contexts)
+CalibrationSystem::CalibrationSystem(Contexts& contexts, Engine::KeyValueStore& store)
     : _contexts(contexts),
+      _store(store),
       _menus(ViewsOf(contexts.game, GameMatcher::CalibrationMenuView())),
       _startMenus(ViewsOf(contexts.game, GameMatcher::StartMenuView())),
       _notesViews(contexts.game.GetGroup(
@@ -183,7 +184,7 @@ void CalibrationSystem::Tap() {
 }
 
 void CalibrationSystem::Save() {
-    Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    Engine::KeyValueStore& store = _store;
     store.SetInt(CalibrationConstants::CalibrationOffsetMs, _result);
     store.Save();
     _contexts.game.ReplaceCalibrationOffset(_result);

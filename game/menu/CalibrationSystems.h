@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ecs/ReactiveSystem.h"
 #include "engine/ecs/Systems.h"
 #include "game/entities/Contexts.h"
@@ -25,11 +26,13 @@ int32_t MedianLatenessMs(std::span<const double> latenessSeconds);
 // one the first level is judged with.
 class InitCalibrationOffsetSystem final : public Engine::IInitializeSystem {
 public:
-    explicit InitCalibrationOffsetSystem(Contexts& contexts) : _game(contexts.game) {}
+    InitCalibrationOffsetSystem(Contexts& contexts, const Engine::KeyValueStore& store)
+        : _game(contexts.game), _store(store) {}
     void Initialize() override;
 
 private:
     GameContext& _game;
+    const Engine::KeyValueStore& _store;
 };
 
 // A level, once loaded, is judged with the player's offset as it stands: a calibration saved
@@ -71,7 +74,7 @@ class CalibrationSystem final : public Engine::IExecuteSystem {
 public:
     static constexpr const char* ClickNote = "tom_low";
 
-    explicit CalibrationSystem(Contexts& contexts);
+    CalibrationSystem(Contexts& contexts, Engine::KeyValueStore& store);
     void Execute() override;
 
 private:
@@ -84,6 +87,7 @@ private:
     }
 
     Contexts& _contexts;
+    Engine::KeyValueStore& _store;
     GameGroup _menus;
     GameGroup _startMenus;
     GameGroup _notesViews;

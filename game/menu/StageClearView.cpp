@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
@@ -48,10 +49,10 @@ void StageClearView::Show(int nStagesCleared) {
 
 Engine::Sequence StageClearView::Zoom() {
     co_await Engine::WaitForSeconds(_startDelay);
-    const float t0 = Engine::Time::Shared().time();
+    const float t0 = scene().services().time.time();
     const float end = t0 + _zoomDuration;
     while (true) {
-        const float t = Engine::Time::Shared().time();
+        const float t = scene().services().time.time();
         SetScale(_zoomDuration > 0.0f ? (t - t0) / _zoomDuration : 1.0f);
         if (t >= end) {
             _bursts = InvokeRepeating([this] { ExplodeText(); }, _explodeStartDelay, _explodeDelay);

@@ -1,6 +1,7 @@
 #include "game/menu/TextExploder.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 
@@ -30,10 +31,10 @@ void TextExploder::Explode() {
 }
 
 Engine::Sequence TextExploder::Burst() {
-    const float t0 = Engine::Time::Shared().time();
+    const float t0 = scene().services().time.time();
     const float end = t0 + _duration;
     while (true) {
-        const float t = Engine::Time::Shared().time();
+        const float t = scene().services().time.time();
         const float f = _duration > 0.0f ? (t - t0) / _duration : 1.0f;
         _text->SetAlpha(1.0f - f);
         SetScale(1.0f + (_maxScale - 1.0f) * f);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/resources/Resources.h"
 
 namespace Brindlewood::Tessellon {
 
@@ -19,7 +20,7 @@ GameController::Fields GameConfigs::fields() {
     return f;
 }
 
-GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
+GameConfigs MakeGameConfigs(Engine::AudioEngine& audio, const Engine::Resources& resources) {
     GameConfigs c;
 
     // A tap counts within 130 ms of its moment, a frame or two either side of a sixteenth's
@@ -43,9 +44,10 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
 
     SongConfig velmora;
     velmora.name = "velmora";
-    velmora.track = &audio.LoadClip("Audio/Songs/velmora.wav");
+    velmora.track = &audio.LoadClip(resources, "Audio/Songs/velmora.wav");
     for (const char* note : kNoteNames) {
-        velmora.notes.push_back(&audio.LoadClip(std::string("Audio/Notes/") + note + ".wav"));
+        velmora.notes.push_back(
+            &audio.LoadClip(resources, std::string("Audio/Notes/") + note + ".wav"));
     }
     // Notes are scheduled half a second ahead: far beyond any device buffer, and still inside
     // the last second of a tile's fill, when its colour is known.
@@ -95,8 +97,8 @@ GameConfigs MakeGameConfigs(Engine::AudioEngine& audio) {
     const float volumes[] = {0.9f, 0.8f, 0.8f, 0.7f, 0.7f};
     int i = 0;
     for (const char* name : kSfxNames) {
-        c.sfx.sfxs.push_back(
-            SfxData{&audio.LoadClip(std::string("Audio/Sfx/") + name + ".wav"), volumes[i++]});
+        c.sfx.sfxs.push_back(SfxData{
+            &audio.LoadClip(resources, std::string("Audio/Sfx/") + name + ".wav"), volumes[i++]});
     }
 
     c.tutorial = TutorialConfig{.nTapsRequired = 4, .resetBeatTimeDelay = 1.0f};

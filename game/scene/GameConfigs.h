@@ -5,7 +5,8 @@
 
 namespace Brindlewood::Engine {
 class AudioEngine;
-}
+class Resources;
+}  // namespace Brindlewood::Engine
 
 namespace Brindlewood::Tessellon {
 
@@ -36,6 +37,6 @@ inline constexpr const char* kNoteNames[] = {"C4", "D4", "E4", "G4", "A4", "C5",
 // The sound effects the game asks for by name.
 inline constexpr const char* kSfxNames[] = {"finish_long", "fail", "explosion", "coin2", "scoring"};
 
-GameConfigs MakeGameConfigs(Engine::AudioEngine& audio);
+GameConfigs MakeGameConfigs(Engine::AudioEngine& audio, const Engine::Resources& resources);
 
 }  // namespace Brindlewood::Tessellon

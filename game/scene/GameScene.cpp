@@ -76,7 +76,7 @@ GameController& BuildGameScene(Engine::Scene& scene) {
 
     Engine::SceneObject& controllerObject = scene.CreateObject("Game Controller");
     auto& holder = controllerObject.AddBehaviour<GameConfigsHolder>(
-        MakeGameConfigs(Engine::AudioEngine::Shared()));
+        MakeGameConfigs(scene.services().audio, scene.services().resources));
     BuildMenus(canvas, holder.configs.worlds);
     GameController::Fields fields = holder.configs.fields();
     fields.initGridSettings = kGridSettings;

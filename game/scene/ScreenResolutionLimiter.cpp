@@ -2,11 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/scene/Scene.h"
 
 namespace Brindlewood::Tessellon {
 
 void ScreenResolutionLimiter::Start() {
-    Engine::Screen& screen = Engine::Screen::Shared();
+    Engine::Screen& screen = scene().services().screen;
     if (!(screen.dpi() > _dpiThreshold)) {
         return;
     }

@@ -6,7 +6,7 @@
 namespace Brindlewood::Tessellon {
 
 void InitHighScoreSystem::Initialize() {
-    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    const Engine::KeyValueStore& store = _store;
     if (store.HasKey(ScoreConstants::HighScore)) {
         _game.SetHighScore(store.GetInt(ScoreConstants::HighScore));
     }

@@ -1,6 +1,7 @@
 #include "game/score/PerfectTapEffectView.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/sequence/Ease.h"
 #include "engine/ui/UIImage.h"
@@ -26,7 +27,7 @@ void PerfectTapEffectView::Fire(Engine::Color color) {
     _image->SetColor(color.WithAlpha(_maxAlpha));
     // Counted from the next frame, as a fade started now would be.
     _fading = _fadeDuration > 0.0f;
-    _elapsed = -Engine::Time::Shared().deltaTime();
+    _elapsed = -scene().services().time.deltaTime();
     if (!_fading) {
         _image->SetAlpha(0.0f);
     }
@@ -36,7 +37,7 @@ void PerfectTapEffectView::Update() {
     if (!_fading) {
         return;
     }
-    _elapsed += Engine::Time::Shared().deltaTime();
+    _elapsed += scene().services().time.deltaTime();
     const float t = _elapsed <= 0.0f ? 0.0f : _elapsed / _fadeDuration;
     if (t >= 1.0f) {
         _image->SetAlpha(0.0f);

@@ -1,6 +1,7 @@
 #include "game/score/PointsLabelView.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
@@ -27,7 +28,7 @@ void PointsLabelView::Fire(const std::string& text, Engine::Color color) {
     object().SetLocalPosition({_startPosition.x, _startPosition.y, 0.0f});
     _text->SetText(text);
     _isFading = true;
-    _startFadeTime = Engine::Time::Shared().time();
+    _startFadeTime = scene().services().time.time();
     _fadeColor = color;
 }
 
@@ -35,7 +36,7 @@ void PointsLabelView::Update() {
     if (!_isFading) {
         return;
     }
-    const Engine::Time& time = Engine::Time::Shared();
+    const Engine::Time& time = scene().services().time;
     const float elapsed = time.time() - _startFadeTime;
     if (elapsed <= _fadeDuration) {
         // The label's own alpha is not used: every label starts opaque.

@@ -5,10 +5,11 @@
 
 namespace Brindlewood::Tessellon {
 
-UpdateHighScoreSystem::UpdateHighScoreSystem(Contexts& contexts)
+UpdateHighScoreSystem::UpdateHighScoreSystem(Contexts& contexts, Engine::KeyValueStore& store)
     : ReactiveSystem(contexts.game,
                      GameMatcher::AnyOf({GameMatcher::LevelFinished(), GameMatcher::GameOver()})),
-      _game(contexts.game) {}
+      _game(contexts.game),
+      _store(store) {}
 
 void UpdateHighScoreSystem::Execute(std::vector<GameEntity*>&) {
     if (_game.hasHighScore()) {
@@ -21,7 +22,7 @@ void UpdateHighScoreSystem::Execute(std::vector<GameEntity*>&) {
     }
     _game.ReplaceHighScore(score);
     _game.highScoreEntity()->isNewHighScore(true);
-    Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    Engine::KeyValueStore& store = _store;
     store.SetInt(ScoreConstants::HighScore, score);
     store.Save();
 }

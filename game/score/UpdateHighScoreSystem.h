@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ecs/ReactiveSystem.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/entities/Contexts.h"
 
 namespace Brindlewood::Tessellon {
@@ -11,7 +12,7 @@ namespace Brindlewood::Tessellon {
 // high score, marked new and saved at once; a new-high-score mark from the previous end goes.
 class UpdateHighScoreSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
-    explicit UpdateHighScoreSystem(Contexts& contexts);
+    UpdateHighScoreSystem(Contexts& contexts, Engine::KeyValueStore& store);
 
 protected:
     bool Filter(GameEntity* entity) override {
@@ -21,6 +22,7 @@ protected:
 
 private:
     GameContext& _game;
+    Engine::KeyValueStore& _store;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -8,8 +8,10 @@
 
 namespace Brindlewood::Tessellon {
 
-InitLevelTargetsSystem::InitLevelTargetsSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()), _game(contexts.game) {}
+InitLevelTargetsSystem::InitLevelTargetsSystem(Contexts& contexts, Engine::Random& random)
+    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()),
+      _game(contexts.game),
+      _random(random) {}
 
 void InitLevelTargetsSystem::Execute(std::vector<SignalEntity*>&) {
     BeatTime start(1, 1, 1);
@@ -28,7 +30,7 @@ void InitLevelTargetsSystem::Execute(std::vector<SignalEntity*>&) {
         }
         auto it = colorBySixteenth.find(key);
         if (it == colorBySixteenth.end()) {
-            int index = Engine::Random::Shared().Range(0, drawable);
+            int index = _random.Range(0, drawable);
             it = colorBySixteenth.emplace(key, colors.at(static_cast<size_t>(index))).first;
         }
         GameEntity* e = _game.CreateEntity();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
 
@@ -12,7 +13,7 @@ namespace Brindlewood::Tessellon {
 // grid position share one colour; the last configured colour is never drawn.
 class InitLevelTargetsSystem final : public Engine::ReactiveSystem<SignalEntity> {
 public:
-    explicit InitLevelTargetsSystem(Contexts& contexts);
+    InitLevelTargetsSystem(Contexts& contexts, Engine::Random& random);
 
 protected:
     bool Filter(SignalEntity* entity) override { return entity->isLevelLoaded(); }
@@ -22,6 +23,7 @@ private:
     template <class T>
     void TopUpPool(int index);
     GameContext& _game;
+    Engine::Random& _random;
 };
 
 }  // namespace Brindlewood::Tessellon

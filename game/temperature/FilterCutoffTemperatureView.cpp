@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Brindlewood::Tessellon {
@@ -34,7 +35,7 @@ void FilterCutoffTemperatureView::SetTemperature(float temperature) {
         UpdateTemperature(temperature);
         return;
     }
-    const Engine::Time& time = Engine::Time::Shared();
+    const Engine::Time& time = scene().services().time;
     _fadeFrom = _temperature;
     _fadeTo = temperature;
     _fadeStart = time.time();
@@ -46,16 +47,16 @@ void FilterCutoffTemperatureView::SetTemperature(float temperature) {
 }
 
 void FilterCutoffTemperatureView::LateUpdate() {
-    if (_fading && Engine::Time::Shared().frameCount() != _fadeBegan) {
+    if (_fading && scene().services().time.frameCount() != _fadeBegan) {
         StepFade();
     }
 }
 
 void FilterCutoffTemperatureView::StepFade() {
-    const float now = Engine::Time::Shared().time();
+    const float now = scene().services().time.time();
     if (now <= _fadeEnd) {
-        UpdateTemperature(_fadeFrom +
-                          (_fadeTo - _fadeFrom) * Engine::Clamp01((now - _fadeStart) / _fadeDuration));
+        UpdateTemperature(_fadeFrom + (_fadeTo - _fadeFrom) *
+                                          Engine::Clamp01((now - _fadeStart) / _fadeDuration));
         return;
     }
     _fading = false;
@@ -76,7 +77,7 @@ void FilterCutoffTemperatureView::UpdateTemperature(float temperature) {
 void FilterCutoffTemperatureView::SetCutoff(float cutoff) {
     _cutoff = cutoff;
     Engine::AudioMixer& mixer =
-        _fields.mixer != nullptr ? *_fields.mixer : Engine::AudioEngine::Shared().mixer();
+        _fields.mixer != nullptr ? *_fields.mixer : scene().services().audio.mixer();
     mixer.SetFloat(kCutoffParameter, cutoff);
 }
 

@@ -5,8 +5,9 @@
 
 namespace Brindlewood::Tessellon {
 
-ExplodeTilesSystem::ExplodeTilesSystem(Contexts& contexts)
+ExplodeTilesSystem::ExplodeTilesSystem(Contexts& contexts, Engine::Random& random)
     : _game(contexts.game),
+      _random(random),
       _tiles(contexts.game.GetGroup(GameMatcher::AllOf(
           {GameMatcher::TileView(), GameMatcher::ViewEnabled(), GameMatcher::WaitForExplode()}))) {}
 
@@ -31,7 +32,7 @@ void ExplodeTilesSystem::Explode(GameEntity* tile) {
 
 void ExplodeTilesSystem::RequestTapSuccessEffect(GameEntity* tile) {
     const auto& colors = _game.tileConfig().value->fillColors;
-    int index = Engine::Random::Shared().Range(0, static_cast<int>(colors.size()) - 1);
+    int index = _random.Range(0, static_cast<int>(colors.size()) - 1);
     tile->ReplaceRequestTapSuccessEffect(colors.at(static_cast<size_t>(index)));
 }
 

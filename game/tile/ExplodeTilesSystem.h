@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/ecs/Systems.h"
 #include "game/entities/Contexts.h"
 
@@ -11,7 +12,7 @@ namespace Brindlewood::Tessellon {
 // colour and hides.
 class ExplodeTilesSystem final : public Engine::IExecuteSystem {
 public:
-    explicit ExplodeTilesSystem(Contexts& contexts);
+    ExplodeTilesSystem(Contexts& contexts, Engine::Random& random);
     void Execute() override;
 
     void Explode(GameEntity* tile);
@@ -19,6 +20,7 @@ public:
 
 private:
     GameContext& _game;
+    Engine::Random& _random;
     GameGroup _tiles;
     std::vector<GameEntity*> _buffer;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
 #include "game/tile/SpriteFrames.h"
@@ -33,7 +34,7 @@ void TapSuccessEffectView::Fire(Engine::Color color, std::function<void()> onFin
         return;
     }
     _book.Start(1, static_cast<int>(_sprites.size()), _frameDuration,
-                Engine::Time::Shared().frameCount());
+                scene().services().time.frameCount());
     if (!_book.playing()) {
         Finish();
         return;
@@ -42,7 +43,7 @@ void TapSuccessEffectView::Fire(Engine::Color color, std::function<void()> onFin
 }
 
 void TapSuccessEffectView::Update() {
-    if (!_book.Step(Engine::Time::Shared().deltaTime(), Engine::Time::Shared().frameCount())) {
+    if (!_book.Step(scene().services().time.deltaTime(), scene().services().time.frameCount())) {
         return;
     }
     if (_book.playing()) {

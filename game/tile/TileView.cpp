@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
 #include "game/tile/SpriteFrames.h"
@@ -82,7 +83,7 @@ void TileView::ShowSuccess(Engine::Color color) {
     }
     Flash& flash = _flashes[_nextFlash];
     _nextFlash = (_nextFlash + 1) % kOverlap;
-    flash = {.active = true, .elapsed = 0.0f, .startFrame = Engine::Time::Shared().frameCount()};
+    flash = {.active = true, .elapsed = 0.0f, .startFrame = scene().services().time.frameCount()};
     _successSprite->SetEnabled(true);
     _successSprite->SetAlpha(_successDuration > 0.0f ? 1.0f : 0.0f);
 }
@@ -102,13 +103,13 @@ void TileView::ShowFail() {
     // Timed by the fill steps: the whole animation takes the fail duration with a fill's frames.
     failure.Start(0, static_cast<int>(_failSprites.size()),
                   _failDuration / static_cast<float>(_fillSprites.size() - 1),
-                  Engine::Time::Shared().frameCount());
+                  scene().services().time.frameCount());
     SetFail(0);
 }
 
 void TileView::Update() {
-    const float delta = Engine::Time::Shared().deltaTime();
-    const int64_t frame = Engine::Time::Shared().frameCount();
+    const float delta = scene().services().time.deltaTime();
+    const int64_t frame = scene().services().time.frameCount();
     for (Flash& flash : _flashes) {
         StepFlash(flash, delta, frame);
     }

@@ -5,10 +5,9 @@
 
 namespace Brindlewood::Tessellon {
 
-ClockSource ClockSource::Engine() {
-    return {[] { return Engine::AudioEngine::Shared().dspTime(); },
-            [] { return Engine::Time::Shared().unscaledDeltaTime(); },
-            [] { return Engine::AudioEngine::Shared().clockStep(); }};
+ClockSource ClockSource::Of(Engine::AudioEngine& audio, const Engine::Time& time) {
+    return {[&audio] { return audio.dspTime(); }, [&time] { return time.unscaledDeltaTime(); },
+            [&audio] { return audio.clockStep(); }};
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -19,7 +19,7 @@ namespace Brindlewood::Tessellon {
 // between the two clocks is followed.
 class UpdateDspTimeSystem final : public Engine::IInitializeSystem, public Engine::IExecuteSystem {
 public:
-    explicit UpdateDspTimeSystem(Contexts& contexts, ClockSource clocks = ClockSource::Engine());
+    explicit UpdateDspTimeSystem(Contexts& contexts, ClockSource clocks);
 
     void Initialize() override;
     void Execute() override;

@@ -5,7 +5,7 @@
 namespace Brindlewood::Tessellon {
 
 void UpdateRealTimeSystem::Execute() {
-    const Engine::Time& time = Engine::Time::Shared();
+    const Engine::Time& time = _time;
     _game.ReplaceRealTime(time.timeAsDouble(), time.deltaTime());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Time.h"
 #include "engine/ecs/Systems.h"
 #include "game/entities/Contexts.h"
 
@@ -9,11 +10,13 @@ namespace Brindlewood::Tessellon {
 // it keeps to the sample after hours) and the frame's delta.
 class UpdateRealTimeSystem final : public Engine::IExecuteSystem {
 public:
-    explicit UpdateRealTimeSystem(Contexts& contexts) : _game(contexts.game) {}
+    UpdateRealTimeSystem(Contexts& contexts, const Engine::Time& time)
+        : _game(contexts.game), _time(time) {}
     void Execute() override;
 
 private:
     GameContext& _game;
+    const Engine::Time& _time;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
 
@@ -12,7 +13,7 @@ namespace Brindlewood::Tessellon {
 // the first step of bar 2.
 class ScheduleNextTutorialTargetSystem final : public Engine::ReactiveSystem<SignalEntity> {
 public:
-    explicit ScheduleNextTutorialTargetSystem(Contexts& contexts);
+    ScheduleNextTutorialTargetSystem(Contexts& contexts, Engine::Random& random);
 
     // The tile in the middle of the grid (nX / 2, nY / 2); false when the grid has none.
     bool TryGetCentreGridPositionEntity(GameEntity*& entity);
@@ -26,6 +27,7 @@ private:
     Engine::Color GetRandomTargetColor() const;
 
     GameContext& _game;
+    Engine::Random& _random;
     GameGroup _targets;
     GameGroup _played;
     GameGroup _gridPositions;

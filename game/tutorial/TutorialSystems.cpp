@@ -27,9 +27,11 @@ void StartTutorialSystem::Execute(std::vector<CommandEntity*>& entities) {
     _contexts.signal.CreateEntity()->isStartTutorial(true);
 }
 
-ScheduleNextTutorialTargetSystem::ScheduleNextTutorialTargetSystem(Contexts& contexts)
+ScheduleNextTutorialTargetSystem::ScheduleNextTutorialTargetSystem(Contexts& contexts,
+                                                                   Engine::Random& random)
     : ReactiveSystem(contexts.signal, SignalMatcher::BeatTimeWasReset()),
       _game(contexts.game),
+      _random(random),
       _targets(contexts.game.GetGroup(GameMatcher::Target())),
       _played(contexts.game.GetGroup(GameMatcher::TutorialPlayed())),
       _gridPositions(contexts.game.GetGroup(GameMatcher::GridPosition())) {}
@@ -87,7 +89,7 @@ void ScheduleNextTutorialTargetSystem::ScheduleTutorialTarget(GameEntity* gridPo
 Engine::Color ScheduleNextTutorialTargetSystem::GetRandomTargetColor() const {
     // As for level targets, the last configured colour is never drawn.
     const auto& colors = _game.tileConfig().value->fillColors;
-    const int index = Engine::Random::Shared().Range(0, static_cast<int>(colors.size()) - 1);
+    const int index = _random.Range(0, static_cast<int>(colors.size()) - 1);
     return colors.at(static_cast<size_t>(index));
 }
 

@@ -26,7 +26,7 @@ const std::vector<WorldConfig>& Worlds(const GameContext& game) {
 }  // namespace
 
 void InitWorldSystem::Initialize() {
-    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    const Engine::KeyValueStore& store = _store;
     if (store.HasKey(WorldsConstants::CurrentWorld)) {
         _game.ReplaceCurrentWorld(store.GetString(WorldsConstants::CurrentWorld));
     } else {
@@ -61,7 +61,7 @@ void InitUnlockedWorldsSystem::Initialize() {
 }
 
 std::set<std::string> InitUnlockedWorldsSystem::ReadSavedWorldNames() const {
-    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    const Engine::KeyValueStore& store = _store;
     const std::string& first = Worlds(_game).at(0).name;
     if (!store.HasKey(WorldsConstants::UnlockedWorlds)) {
         return {first};
@@ -162,17 +162,17 @@ void ClaimUnlockedWorldSystem::Execute(std::vector<CommandEntity*>& entities) {
     Engine::DestroyEntities(entities);
 }
 
-SaveCurrentWorldSystem::SaveCurrentWorldSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game, GameMatcher::CurrentWorld()) {}
+SaveCurrentWorldSystem::SaveCurrentWorldSystem(Contexts& contexts, Engine::KeyValueStore& store)
+    : ReactiveSystem(contexts.game, GameMatcher::CurrentWorld()), _store(store) {}
 
 void SaveCurrentWorldSystem::Execute(std::vector<GameEntity*>& entities) {
-    Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    Engine::KeyValueStore& store = _store;
     store.SetString(WorldsConstants::CurrentWorld, entities.front()->currentWorld().name);
     store.Save();
 }
 
-SaveUnlockedWorldsSystem::SaveUnlockedWorldsSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game, GameMatcher::UnlockedWorlds()) {}
+SaveUnlockedWorldsSystem::SaveUnlockedWorldsSystem(Contexts& contexts, Engine::KeyValueStore& store)
+    : ReactiveSystem(contexts.game, GameMatcher::UnlockedWorlds()), _store(store) {}
 
 void SaveUnlockedWorldsSystem::Execute(std::vector<GameEntity*>& entities) {
     nlohmann::json names = nlohmann::json::array();
@@ -180,7 +180,7 @@ void SaveUnlockedWorldsSystem::Execute(std::vector<GameEntity*>& entities) {
         names.push_back(name);
     }
     const nlohmann::json saved = {{"worldNames", names}};
-    Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    Engine::KeyValueStore& store = _store;
     store.SetString(WorldsConstants::UnlockedWorlds, saved.dump());
     store.Save();
 }

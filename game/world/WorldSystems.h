@@ -6,6 +6,7 @@
 
 #include "engine/ecs/ReactiveSystem.h"
 #include "engine/ecs/Systems.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
 
@@ -16,11 +17,13 @@ namespace Brindlewood::Tessellon {
 // Restores the current world, or starts with the first configured one.
 class InitWorldSystem final : public Engine::IInitializeSystem {
 public:
-    explicit InitWorldSystem(Contexts& contexts) : _game(contexts.game) {}
+    InitWorldSystem(Contexts& contexts, const Engine::KeyValueStore& store)
+        : _game(contexts.game), _store(store) {}
     void Initialize() override;
 
 private:
     GameContext& _game;
+    const Engine::KeyValueStore& _store;
 };
 
 // Restores the owned worlds, or starts with the first configured one. A saved value that is
@@ -29,12 +32,14 @@ private:
 // configured falls back to the first owned configured one, with one log line.
 class InitUnlockedWorldsSystem final : public Engine::IInitializeSystem {
 public:
-    explicit InitUnlockedWorldsSystem(Contexts& contexts) : _game(contexts.game) {}
+    InitUnlockedWorldsSystem(Contexts& contexts, const Engine::KeyValueStore& store)
+        : _game(contexts.game), _store(store) {}
     void Initialize() override;
     std::set<std::string> ReadSavedWorldNames() const;
 
 private:
     GameContext& _game;
+    const Engine::KeyValueStore& _store;
 };
 
 // Every prizeLevelInterval-th finished level offers the first world not owned yet, looking
@@ -80,20 +85,26 @@ private:
 
 class SaveCurrentWorldSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
-    explicit SaveCurrentWorldSystem(Contexts& contexts);
+    SaveCurrentWorldSystem(Contexts& contexts, Engine::KeyValueStore& store);
 
 protected:
     bool Filter(GameEntity* entity) override { return entity->hasCurrentWorld(); }
     void Execute(std::vector<GameEntity*>& entities) override;
+
+private:
+    Engine::KeyValueStore& _store;
 };
 
 class SaveUnlockedWorldsSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
-    explicit SaveUnlockedWorldsSystem(Contexts& contexts);
+    SaveUnlockedWorldsSystem(Contexts& contexts, Engine::KeyValueStore& store);
 
 protected:
     bool Filter(GameEntity* entity) override { return entity->hasUnlockedWorlds(); }
     void Execute(std::vector<GameEntity*>& entities) override;
+
+private:
+    Engine::KeyValueStore& _store;
 };
 
 // Replaces the scenery with the current world's: at most one world's scenery exists.

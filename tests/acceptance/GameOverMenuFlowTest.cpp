@@ -49,7 +49,7 @@ Engine::SceneObject& MenuPart(Autoplay& run, const char* name) {
 void TapButton(Autoplay& run, const char* name) {
     const Engine::Rect r =
         MenuPart(run, name).GetBehaviour<Engine::Button>()->targetGraphic()->canvasRect();
-    const Engine::Screen& screen = Engine::Screen::Shared();
+    const Engine::Screen& screen = run.game().services().screen;
     const Engine::Vector2 at =
         Engine::CanvasViewport::Fit(static_cast<float>(screen.width()),
                                     static_cast<float>(screen.height()))

@@ -37,7 +37,7 @@ TEST(TutorialFlow, GoodTapsOnTheCentreTileFinishTheTutorialAndLeadIntoLevelTwo) 
     EXPECT_EQ(run.EventsOf("level_finished")[0]["level"], 1);
     EXPECT_TRUE(run.EventsOf("game_over").empty());
     EXPECT_TRUE(run.EventsOf("level_loaded").empty()) << "the tutorial has no level file";
-    EXPECT_EQ(Brindlewood::Engine::KeyValueStore::Shared().GetInt("FinishedLevel"), 1);
+    EXPECT_EQ(run.game().services().store.GetInt("FinishedLevel"), 1);
 
     // The level-finished menus end tutorial mode; their button asks for the next level.
     contexts.signal.CreateEntity()->isShowLevelFinishedMenu(true);

@@ -60,7 +60,7 @@ void Tap(HeadlessGame& game, Engine::SceneObject& root, const char* path) {
     Engine::SceneObject* object = root.FindChild(path);
     ASSERT_NE(object, nullptr) << path;
     const Engine::Rect r = object->GetBehaviour<Engine::Button>()->targetGraphic()->canvasRect();
-    const Engine::Screen& screen = Engine::Screen::Shared();
+    const Engine::Screen& screen = game.services().screen;
     const Engine::Vector2 at =
         Engine::CanvasViewport::Fit(static_cast<float>(screen.width()),
                                     static_cast<float>(screen.height()))
@@ -209,7 +209,7 @@ TEST(WorldsFlow, ThePrizeLevelOffersTheNextWorldAndAClaimMakesItCurrent) {
     EXPECT_FALSE(context.hasUnlockedNewWorld());
     EXPECT_EQ(context.currentWorld().name, "embers");
     EXPECT_TRUE(context.unlockedWorlds().worldNames.contains("embers"));
-    const Engine::KeyValueStore& store = Engine::KeyValueStore::Shared();
+    const Engine::KeyValueStore& store = game.services().store;
     EXPECT_EQ(store.GetString(WorldsConstants::CurrentWorld), "embers");
     EXPECT_EQ(store.GetString(WorldsConstants::UnlockedWorlds),
               R"({"worldNames":["embers","starfield"]})");

@@ -134,13 +134,13 @@ public:
                                                      [this](json e) { _run.Record(std::move(e)); });
         _sfx = std::make_unique<AudioViewRecorder>(game, GameMatcher::SfxAudio(), "sfx",
                                                    [this](json e) { _run.Record(std::move(e)); });
-        Engine::KeyValueStore::Shared().AddObserver(this);
+        g.services().store.AddObserver(this);
         _storeObserved = true;
     }
 
     ~Observers() override {
         if (_storeObserved) {
-            Engine::KeyValueStore::Shared().RemoveObserver(this);
+            _run._game->services().store.RemoveObserver(this);
         }
     }
 

@@ -20,9 +20,9 @@ constexpr double kTimeLimit = 90.0;
 class SaveWatch final : public Engine::IKeyValueStoreObserver {
 public:
     explicit SaveWatch(CalibrateResult& result, HeadlessGame& game) : _result(result), _game(game) {
-        Engine::KeyValueStore::Shared().AddObserver(this);
+        _game.services().store.AddObserver(this);
     }
-    ~SaveWatch() override { Engine::KeyValueStore::Shared().RemoveObserver(this); }
+    ~SaveWatch() override { _game.services().store.RemoveObserver(this); }
     SaveWatch(const SaveWatch&) = delete;
     SaveWatch& operator=(const SaveWatch&) = delete;
 

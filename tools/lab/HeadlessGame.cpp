@@ -8,17 +8,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/OfflineAudioDevice.h"
-#include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/assembly/GameController.h"
 #include "game/entities/Contexts.h"
 #include "game/scene/GameScene.h"
@@ -27,31 +23,36 @@
 namespace Brindlewood::Tessellon::Lab {
 
 HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(options.recordAudio) {
-    Engine::Resources::SetSharedRoot(options.resources.empty()
-                                         ? std::filesystem::path(TESSELLON_LAB_ASSETS_DIR)
-                                         : options.resources);
+    Engine::HeadlessServicesOptions services;
+    services.resources = options.resources.empty()
+                             ? std::filesystem::path(TESSELLON_LAB_ASSETS_DIR)
+                             : options.resources;
     if (options.saveDir.empty()) {
         _ownSaveDir = RunFolder::Create();
         // Removed when the run ends: saves need not wait for the disk.
-        Engine::KeyValueStore::SetSharedFolder(_ownSaveDir, Engine::SaveDurability::Process);
+        services.saveFolder = _ownSaveDir;
+        services.saveDurability = Engine::SaveDurability::Process;
     } else {
         std::filesystem::create_directories(options.saveDir);
-        Engine::KeyValueStore::SetSharedFolder(options.saveDir);
+        services.saveFolder = options.saveDir;
     }
-    Engine::Random::Shared().Seed(options.seed);
-    Engine::Time::Shared().Reset();
+    services.seed = options.seed;
+    _services = std::make_unique<Engine::HeadlessServices>(services);
+    _analytics = std::make_unique<Engine::AnalyticsFileSink>(
+        Engine::Analytics::FileIn(_services->store.folder()));
+    _analyticsInstalled = std::make_unique<Engine::AnalyticsSinkScope>(*_analytics);
     // A phone: touches, several at once.
-    Engine::Input& input = Engine::Input::Shared();
+    Engine::Input& input = _services->input;
     input.BeginFrame();
     input.SetTouchSupported(true);
     input.SetMultiTouchEnabled(true);
     Contexts::ResetSharedInstance();
-    _audio = &Engine::AudioEngine::StartShared(Engine::AudioDeviceKind::Offline);
+    _audio = &_services->audio;
     if (options.deviceBuffer > 0) {
         _audio->offline()->ActAsSoundCard(options.deviceBuffer, options.deviceLatencyMs / 1000.0);
     }
 
-    _scene = std::make_unique<Engine::Scene>();
+    _scene = std::make_unique<Engine::Scene>(_services->services());
     _controller = &_scene->Load([&]() -> GameController& { return BuildGameScene(*_scene); });
     _contexts = &Contexts::sharedInstance();
     _loop = std::make_unique<Engine::FrameLoop>(*_scene);
@@ -73,9 +74,9 @@ HeadlessGame::~HeadlessGame() {
     _loop.reset();
     _scene.reset();
     Contexts::ResetSharedInstance();
-    Engine::AudioEngine::ResetShared();
+    _analyticsInstalled.reset();
+    _services.reset();
     if (!_ownSaveDir.empty()) {
-        Engine::KeyValueStore::SetSharedFolder({});
         RunFolder::Remove(_ownSaveDir);
     }
 }
@@ -97,20 +98,20 @@ void HeadlessGame::MixUpTo(double seconds) {
 void HeadlessGame::RunFrame(double deltaSeconds) {
     const auto delta = static_cast<float>(deltaSeconds);
     // The audio device has played up to the moment the frame begins.
-    MixUpTo(Engine::Time::Shared().timeAsDouble() + static_cast<double>(delta));
+    MixUpTo(_services->time.timeAsDouble() + static_cast<double>(delta));
     _loop->RunFrame(delta);
 }
 
 double HeadlessGame::time() const {
-    return Engine::Time::Shared().timeAsDouble();
+    return _services->time.timeAsDouble();
 }
 
 float HeadlessGame::frameTime() const {
-    return Engine::Time::Shared().time();
+    return _services->time.time();
 }
 
 int64_t HeadlessGame::frame() const {
-    return Engine::Time::Shared().frameCount();
+    return _services->time.frameCount();
 }
 
 Engine::Camera& HeadlessGame::camera() const {

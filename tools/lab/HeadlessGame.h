@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/HeadlessServices.h"
+#include "engine/storage/Analytics.h"
 
 namespace Brindlewood::Engine {
 class AudioEngine;
@@ -56,8 +58,8 @@ HeadlessOptions HeadlessOptionsOf(const RunOptions& options) {
 // the device plays up to the frame's time: the ideal device mixes exactly that far, so the two
 // clocks agree to the sample; a simulated sound card mixes whole buffers ahead as a real one
 // does. The output starts at frame-clock 0: sample k of it is heard at k / 48000 s plus the
-// device's latency. One at a time per process: it owns the engine's shared services while it
-// lives.
+// device's latency. Each one has services of its own (clock, input, store, sound, …): two in
+// one process run independently.
 class HeadlessGame {
 public:
     explicit HeadlessGame(const HeadlessOptions& options);
@@ -79,6 +81,8 @@ public:
     GameController& controller() const { return *_controller; }
     Engine::ScriptedInput& input() { return _input; }
     Engine::AudioEngine& audio() const { return *_audio; }
+    // The engine's services of this game (its own clock, input, store, …).
+    Engine::HeadlessServices& services() const { return *_services; }
     Engine::Renderer* renderer() const { return _renderer.get(); }
     // Interleaved stereo at 48 kHz from the start of the run (when recording).
     const std::vector<float>& recordedAudio() const { return _recorded; }
@@ -101,6 +105,10 @@ private:
 
     std::filesystem::path _ownSaveDir;
     bool _recordAudio;
+    std::unique_ptr<Engine::HeadlessServices> _services;
+    // The run's analytics go beside its saved data.
+    std::unique_ptr<Engine::AnalyticsFileSink> _analytics;
+    std::unique_ptr<Engine::AnalyticsSinkScope> _analyticsInstalled;
     Engine::AudioEngine* _audio = nullptr;
     std::unique_ptr<Engine::Scene> _scene;
     std::unique_ptr<Engine::FrameLoop> _loop;

@@ -52,14 +52,13 @@ TEST(AudioEngine, TheDefaultDeviceStartsOnTheSoundCardOrFallsBackWithOneLine) {
     }
 }
 
-TEST(AudioEngine, TheSharedEngineCanBeReplacedByAnOfflineOne) {
-    AudioEngine& offline = AudioEngine::StartShared(AudioDeviceKind::Offline, 256);
-    EXPECT_EQ(&AudioEngine::Shared(), &offline);
+TEST(AudioEngine, AnOfflineEngineMixesWhatItsCallerRendersAndNothingElse) {
+    AudioEngine offline(AudioDeviceKind::Offline, 256);
     ASSERT_NE(offline.offline(), nullptr);
     EXPECT_EQ(offline.device().bufferFrames(), 256);
+    EXPECT_EQ(offline.mixer().framesMixed(), 0);
     offline.offline()->Render(1000);
-    EXPECT_EQ(AudioEngine::Shared().mixer().framesMixed(), 1000);
-    AudioEngine::ResetShared();
+    EXPECT_EQ(offline.mixer().framesMixed(), 1000);
 }
 
 TEST(AudioEngine, LoadsEachClipOnceAndReportsBadOnes) {

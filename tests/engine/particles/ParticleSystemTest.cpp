@@ -4,10 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -18,9 +17,7 @@ namespace {
 class ParticleSystemTest : public ::testing::Test {
 protected:
     ParticleSystemTest() {
-        Time::Shared().Reset();
-        Input::Shared().Reset();
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<Scene>(services);
         loop = std::make_unique<FrameLoop>(*scene);
     }
 
@@ -33,6 +30,7 @@ protected:
         return emitter;
     }
 
+    HeadlessServices services;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<FrameLoop> loop;
 };

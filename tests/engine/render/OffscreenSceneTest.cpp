@@ -10,16 +10,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/Camera.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -55,12 +54,10 @@ Color Over(Color top, float alpha, Color under) {
 // world (0, 0) at the canvas centre.
 class RenderOffscreen : public ::testing::Test {
 protected:
-    RenderOffscreen() {
-        Resources::SetSharedRoot(TESSELLON_TEST_ASSETS_DIR);
-        Time::Shared().Reset();
-        Input::Shared().Reset();
+    explicit RenderOffscreen(const fs::path& resources = TESSELLON_TEST_ASSETS_DIR)
+        : services(HeadlessServicesOptions::WithResources(resources)) {
         renderer = Renderer::CreateOffscreen(300, 480);
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<Scene>(services);
         loop = std::make_unique<FrameLoop>(*scene);
         loop->SetRenderer(renderer.get());
         auto& camera = scene->CreateObject("Camera").AddBehaviour<Camera>();
@@ -93,6 +90,7 @@ protected:
         return renderer->PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
+    HeadlessServices services;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<FrameLoop> loop;
@@ -225,8 +223,13 @@ TEST_F(RenderOffscreen, AFrameIsSavedAsPngAndReadsBackTheSame) {
     fs::remove_all(folder);
 }
 
-TEST_F(RenderOffscreen, ADrawableThatFailsIsLoggedOnceAndTheRestIsDrawn) {
-    Resources::SetSharedRoot(fs::temp_directory_path());  // no fonts there
+// Resources without the fonts.
+class RenderOffscreenWithoutFonts : public RenderOffscreen {
+protected:
+    RenderOffscreenWithoutFonts() : RenderOffscreen(fs::temp_directory_path()) {}
+};
+
+TEST_F(RenderOffscreenWithoutFonts, ADrawableThatFailsIsLoggedOnceAndTheRestIsDrawn) {
     Sprite("Red", {-2, 4, 0}, {1, 0, 0, 1});
     SceneObject& canvas = scene->CreateObject("Canvas");
     canvas.AddBehaviour<Canvas>();

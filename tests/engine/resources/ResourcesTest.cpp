@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
+#include "engine/runtime/HeadlessServices.h"
 
 using namespace Brindlewood::Engine;
 namespace fs = std::filesystem;
@@ -175,10 +176,10 @@ TEST_F(ResourcesTest, ARootThatAppearsAfterItWasChosenIsStillConfined) {
     EXPECT_THROW(resources.LoadText("escape/secret.txt"), ResourceError);
 }
 
-TEST_F(ResourcesTest, TheSharedInstanceUsesTheChosenRoot) {
-    Resources::SetSharedRoot(root);
-    EXPECT_EQ(Resources::Shared().root(), root);
-    EXPECT_EQ(Resources::Shared().LoadText("LevelFiles/level1.txt"), "bars 8\n");
+TEST_F(ResourcesTest, TheServicesOfAHeadlessGameReadFromTheChosenRoot) {
+    HeadlessServices services(HeadlessServicesOptions::WithResources(root));
+    EXPECT_EQ(services.resources.root(), root);
+    EXPECT_EQ(services.services().resources.LoadText("LevelFiles/level1.txt"), "bars 8\n");
 }
 
 TEST_F(ResourcesTest, ALinkSwappedInWhileLoadingNeverLeaksAFileFromOutside) {

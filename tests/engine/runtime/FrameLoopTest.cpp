@@ -44,13 +44,13 @@ TEST_F(FrameLoopTest, PendingStartsRunBeforeTheGameStepAndBehavioursUpdateAfterI
 
 TEST_F(FrameLoopTest, TheFrameClockMovesByTheChosenDeltas) {
     float seen = -1.0f;
-    loop->SetGameStep([&] { seen = Time::Shared().time(); });
+    loop->SetGameStep([&] { seen = services.time.time(); });
     Frame(0.25f);
     EXPECT_FLOAT_EQ(seen, 0.25f);
     Frame(0.5f);
     EXPECT_FLOAT_EQ(seen, 0.75f);
-    EXPECT_FLOAT_EQ(Time::Shared().deltaTime(), 0.5f);
-    EXPECT_EQ(Time::Shared().frameCount(), 2);
+    EXPECT_FLOAT_EQ(services.time.deltaTime(), 0.5f);
+    EXPECT_EQ(services.time.frameCount(), 2);
     EXPECT_EQ(loop->framesRun(), 2);
 }
 
@@ -60,7 +60,7 @@ TEST_F(FrameLoopTest, ScriptedInputArrivesInTheFrameWhoseIntervalHoldsItsTime) {
     loop->SetScriptedInput(&script);
     std::vector<int> began;
     loop->SetGameStep([&] {
-        const Input& input = Input::Shared();
+        const Input& input = services.input;
         int count = 0;
         for (int i = 0; i < input.touchCount(); ++i) {
             count += input.GetTouch(i).phase == TouchPhase::Began ? 1 : 0;

@@ -63,11 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"PointInABarLiesOutsideTheView", {1000, 1000}, {0, 500}, {-4, -2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RaycastTest, WithoutAWindowSizeTheSharedScreenIsUsed) {
-    PlainScreen screen(540, 960);
-    Screen* previous = Screen::SetShared(&screen);
+TEST_F(RaycastTest, WithoutAWindowSizeTheScenesScreenIsUsed) {
+    services.screen.SetWindowSize(540, 960);
     Vector3 world = camera->ScreenToWorldPoint({270, 480, 0});
-    Screen::SetShared(previous);
     EXPECT_NEAR(world.x, 1, 1e-5f);
     EXPECT_NEAR(world.y, -2, 1e-5f);
 }

@@ -7,12 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -58,15 +56,11 @@ private:
     std::string _name;
 };
 
-// A scene, its headless frame loop and clean shared services for each test.
+// A scene, its headless frame loop and fresh services for each test.
 class SceneFixture : public ::testing::Test {
 protected:
     SceneFixture() {
-        Time::Shared().Reset();
-        Time::Shared().SetTimeScale(1.0f);
-        Input::Shared().Reset();
-        Application::Shared().Reset();
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<Scene>(services);
         loop = std::make_unique<FrameLoop>(*scene);
     }
     ~SceneFixture() override {
@@ -88,6 +82,7 @@ protected:
     }
 
     std::vector<std::string> journal;
+    HeadlessServices services;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<FrameLoop> loop;
 };

@@ -13,7 +13,7 @@ protected:
     RepeatingCallsTest() : host(scene->CreateObject("Host").AddBehaviour<Host>()) {}
 
     std::function<void()> Recording() {
-        return [this] { frames.push_back(static_cast<int>(Time::Shared().frameCount())); };
+        return [this] { frames.push_back(static_cast<int>(services.time.frameCount())); };
     }
 
     Host& host;

@@ -14,7 +14,7 @@ class Host : public Behaviour {
 public:
     std::vector<std::string> steps;
     void Note(const std::string& what) {
-        steps.push_back(what + "@" + std::to_string(Time::Shared().frameCount()));
+        steps.push_back(what + "@" + std::to_string(scene().services().time.frameCount()));
     }
 };
 

@@ -109,7 +109,9 @@ TEST_F(TweenTest, ASequenceRunsStepsInOrderWithIntervalsAndCallbacks) {
     object.SetLocalScale({0, 0, 0});
     tint.color.a = 0.0f;
     auto note = [&](const char* what) {
-        return [&log, what] { log.push_back(what + std::to_string(Time::Shared().frameCount())); };
+        return [this, &log, what] {
+            log.push_back(what + std::to_string(services.time.frameCount()));
+        };
     };
     TweenSequence sequence;
     FrameDoing(0.1f, [&] {  // frame 1: made here, nothing counted
@@ -174,7 +176,7 @@ TEST_F(TweenTest, APunchSwingsOutOnceAndComesBackExactly) {
 }
 
 TEST_F(TweenTest, AShakeStaysWithinItsStrengthAndPutsThePositionBack) {
-    Random::Shared().Seed(7);
+    services.random.Seed(7);
     object.SetLocalPosition({100, 200, 0});
     tweens().ShakePosition(object, 0.5f, 10.0f, 20, 90.0f, false, false);
     Frame(0.0f);

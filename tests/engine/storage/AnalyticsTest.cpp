@@ -7,9 +7,8 @@
 
 #include <unistd.h>
 
-#include "engine/storage/Analytics.h"
 #include "engine/core/Log.h"
-#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Analytics.h"
 
 using namespace Brindlewood::Engine;
 using Json = nlohmann::ordered_json;
@@ -44,16 +43,18 @@ std::vector<Json> ReadLines(const std::filesystem::path& file) {
 
 }  // namespace
 
-TEST(Analytics, EventsGoAsJsonLinesIntoTheSavedDataFolderAndTheLog) {
+TEST(Analytics, EventsGoAsJsonLinesIntoTheInstalledFileAndTheLog) {
     TempFolder folder;
-    KeyValueStore::SetSharedFolder(folder.path());
-    EXPECT_EQ(Analytics::DefaultFile(), folder.path() / Analytics::kFileName);
+    EXPECT_EQ(Analytics::FileIn(folder.path()), folder.path() / Analytics::kFileName);
+    EXPECT_EQ(Analytics::FileIn({}), std::filesystem::path()) << "no saved-data folder, no file";
+    AnalyticsFileSink sink(Analytics::FileIn(folder.path()));
+    const AnalyticsSinkScope installed(sink);
     LogCapture log;
     Analytics::GameStarted("2");
     Analytics::GameFinished("2", false, 1250);
     Analytics::CustomEvent("WorldMenu:SelectWorld:\"Reef\"\n");
 
-    const std::vector<Json> lines = ReadLines(Analytics::DefaultFile());
+    const std::vector<Json> lines = ReadLines(sink.file());
     ASSERT_EQ(lines.size(), 3u);
     for (const Json& line : lines) {
         const std::string time = line.at("time");
@@ -67,7 +68,13 @@ TEST(Analytics, EventsGoAsJsonLinesIntoTheSavedDataFolderAndTheLog) {
     EXPECT_EQ(lines[2]["name"], "WorldMenu:SelectWorld:\"Reef\"\n") << "text is escaped";
     EXPECT_EQ(log.lines().size(), 3u);
     EXPECT_TRUE(log.Contains("analytics: {\"time\""));
-    KeyValueStore::SetSharedFolder({});
+}
+
+TEST(Analytics, WithoutASinkAnEventIsALineOfTheLogOnly) {
+    LogCapture log;
+    Analytics::CustomEvent("Tutorial:Start");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("\"name\":\"Tutorial:Start\"")) << log.lines()[0].message;
 }
 
 TEST(Analytics, AFileThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
@@ -87,15 +94,17 @@ TEST(Analytics, AFileThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
     EXPECT_TRUE(log.Contains("\"name\":\"b\"")) << "the log still has every event";
 }
 
-TEST(Analytics, ACaptureTakesTheEventsWhileItLives) {
+TEST(Analytics, ACaptureTakesTheEventsWhileItLivesThenThePreviousSinkIsBack) {
     TempFolder folder;
-    KeyValueStore::SetSharedFolder(folder.path());
+    AnalyticsFileSink sink(Analytics::FileIn(folder.path()));
+    const AnalyticsSinkScope installed(sink);
     {
         AnalyticsCapture capture;
         Analytics::CustomEvent("Tutorial:Resume");
         EXPECT_EQ(capture.events(),
                   (std::vector<Json>{Json{{"event", "custom"}, {"name", "Tutorial:Resume"}}}));
     }
-    EXPECT_FALSE(std::filesystem::exists(Analytics::DefaultFile()));
-    KeyValueStore::SetSharedFolder({});
+    EXPECT_FALSE(std::filesystem::exists(sink.file()));
+    Analytics::CustomEvent("Tutorial:Finish");
+    EXPECT_EQ(ReadLines(sink.file()).size(), 1u);
 }

@@ -170,12 +170,12 @@ TEST(KeyValueStore, ObserversHearEveryWriteInOrder) {
     EXPECT_EQ(second.events, std::vector<std::string>(expected.begin(), expected.begin() + 6));
 }
 
-TEST(KeyValueStore, SharedStoreCanBePointedAtAnotherFolder) {
+TEST(KeyValueStore, AStoreOnAFolderNotThereYetMakesItAndSavesThere) {
     TempFolder folder;
-    KeyValueStore::SetSharedFolder(folder.path() / "lab-save");
-    KeyValueStore::Shared().SetString("CurrentWorld", "Desert");
-    ASSERT_TRUE(KeyValueStore::Shared().Save());
-    EXPECT_EQ(KeyValueStore::Shared().folder(), folder.path() / "lab-save");
+    KeyValueStore store(folder.path() / "lab-save");
+    store.SetString("CurrentWorld", "Desert");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.folder(), folder.path() / "lab-save");
     EXPECT_EQ(KeyValueStore(folder.path() / "lab-save").GetString("CurrentWorld"), "Desert");
 }
 

@@ -50,13 +50,13 @@ TEST_F(ButtonTest, NothingFiresWhenTheTouchDoesNotBothStartAndEndOnTheButton) {
         script.TouchDown(t, 7, c.down);
         if (c.cancel) {
             loop->RunFrame(0.1f);
-            Input::Shared().TouchCanceled(7);  // arrives with the next frame's events
+            services.input.TouchCanceled(7);  // arrives with the next frame's events
             RunFor(0.3f);
         } else {
             script.TouchUp(t + 0.1, 7, c.up);
             RunFor(0.4f);
         }
-        t = Time::Shared().timeAsDouble() + 0.05;
+        t = services.time.timeAsDouble() + 0.05;
         EXPECT_EQ(clicks, 0) << c.name;
     }
 }

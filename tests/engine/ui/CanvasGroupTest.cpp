@@ -17,7 +17,7 @@ protected:
     }
 
     void TapCentre() {
-        script.Tap(Time::Shared().timeAsDouble() + 0.05, {540, 960});
+        script.Tap(services.time.timeAsDouble() + 0.05, {540, 960});
         RunFor(0.3f);
     }
 

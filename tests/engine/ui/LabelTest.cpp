@@ -12,7 +12,6 @@ namespace {
 class LabelTest : public UiFixture {
 protected:
     LabelTest() {
-        Resources::SetSharedRoot(TESSELLON_TEST_ASSETS_DIR);
         renderer = Renderer::CreateOffscreen(270, 480);
         loop->SetRenderer(renderer.get());
         SceneObject& o = scene->CreateObject("Score", canvas);

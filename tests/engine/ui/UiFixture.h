@@ -4,12 +4,9 @@
 
 #include <memory>
 
-#include "engine/core/Application.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -21,16 +18,12 @@ namespace UiTest {
 
 using namespace Brindlewood::Engine;
 
-// A headless scene with one canvas. The stand-in screen is 1080 × 1920, so scripted touch
-// positions are canvas pixels.
+// A headless scene with one canvas, on fresh services whose screen is 1080 × 1920, so scripted
+// touch positions are canvas pixels. The resources are the build's assets.
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        Screen::SetShared(nullptr);
-        Time::Shared().Reset();
-        Input::Shared().Reset();
-        Application::Shared().Reset();
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<Scene>(services);
         loop = std::make_unique<FrameLoop>(*scene);
         loop->SetScriptedInput(&script);
         canvas = &scene->CreateObject("Canvas");
@@ -67,6 +60,7 @@ protected:
     }
 
     ScriptedInput script;
+    HeadlessServices services{HeadlessServicesOptions::WithResources(TESSELLON_TEST_ASSETS_DIR)};
     std::unique_ptr<Scene> scene;
     std::unique_ptr<FrameLoop> loop;
     SceneObject* canvas = nullptr;

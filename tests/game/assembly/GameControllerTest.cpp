@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ecs/EcsError.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/assembly/GameController.h"
@@ -88,7 +89,8 @@ protected:
     Records records;
     std::vector<std::string> log;
     bool fail = false;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/OfflineAudioDevice.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/audio/AudioView.h"
@@ -61,7 +62,8 @@ public:
     Engine::AudioClip scoring = Clip("scoring");
     Tessellon::SongsConfig songs{{}, 0.6f, 0.5f, 1.0f};
     Tessellon::SfxConfig sfx;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
 };
 
 }  // namespace TestSupport

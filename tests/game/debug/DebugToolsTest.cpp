@@ -7,6 +7,7 @@
 
 #include "../support/Fixture.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/KeyValueStore.h"
@@ -24,21 +25,17 @@ namespace {
 
 class DebugTools : public GameFixture, public ::testing::Test {
 protected:
-    DebugTools() {
-        Engine::Input::Shared().Reset();
-        game.ReplaceBeatReferenceTime(0.0f);
-    }
-    ~DebugTools() override { Engine::Input::Shared().Reset(); }
+    DebugTools() { game.ReplaceBeatReferenceTime(0.0f); }
 
     // One frame of input: the keys go down in this frame, or come up after a frame held.
-    static void Press(Engine::Key key) {
-        Engine::Input& input = Engine::Input::Shared();
+    void Press(Engine::Key key) {
+        Engine::Input& input = services.input;
         input.BeginFrame();
         input.KeyPressed(key);
     }
-    static void Release(Engine::Key key) {
+    void Release(Engine::Key key) {
         Press(key);
-        Engine::Input& input = Engine::Input::Shared();
+        Engine::Input& input = services.input;
         input.BeginFrame();
         input.KeyReleased(key);
     }
@@ -50,7 +47,8 @@ protected:
         return tile;
     }
 
-    DebugShortcutsSystem shortcuts{contexts};
+    Engine::HeadlessServices services;
+    DebugShortcutsSystem shortcuts{contexts, services.input, services.store};
     DebugMultiTapSystem multiTap{contexts};
 };
 
@@ -60,25 +58,22 @@ TEST_F(DebugTools, SFinishesTheLevelWhenReleased) {
     Press(Engine::Key::S);
     Tick(shortcuts);
     EXPECT_FALSE(game.isLevelFinished()) << "held down is not enough";
-    Engine::Input::Shared().BeginFrame();
-    Engine::Input::Shared().KeyReleased(Engine::Key::S);
+    services.input.BeginFrame();
+    services.input.KeyReleased(Engine::Key::S);
     Tick(shortcuts);
     EXPECT_TRUE(game.isLevelFinished());
 }
 
 TEST_F(DebugTools, DErasesEverySavedKeyOnDisk) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tessellon-debug-" + std::to_string(::getpid()));
-    Engine::KeyValueStore::SetSharedFolder(folder);
-    Engine::KeyValueStore::Shared().SetInt("FinishedLevel", 5);
-    Engine::KeyValueStore::Shared().SetString("CurrentWorld", "Reef");
-    ASSERT_TRUE(Engine::KeyValueStore::Shared().Save());
+    const std::filesystem::path folder = services.store.folder();
+    services.store.SetInt("FinishedLevel", 5);
+    services.store.SetString("CurrentWorld", "Reef");
+    ASSERT_TRUE(services.store.Save());
 
     Release(Engine::Key::D);
     Tick(shortcuts);
-    EXPECT_TRUE(Engine::KeyValueStore::Shared().Keys().empty());
+    EXPECT_TRUE(services.store.Keys().empty());
     EXPECT_TRUE(Engine::KeyValueStore(folder).Keys().empty()) << "the next start finds nothing";
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DebugTools, SpaceTapsEveryTileDueInsideItsWindow) {
@@ -108,7 +103,7 @@ TEST_F(DebugTools, SpaceWithNothingDueTapsNothing) {
 }
 
 TEST_F(DebugTools, TheLabelShowsTheFramesLastMessageAndMessagesLiveOneFrame) {
-    Engine::Scene scene;
+    Engine::Scene scene{services};
     Engine::Label* label = nullptr;
     scene.Load([&] {
         Engine::SceneObject& object = scene.CreateObject("Debug");

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneObject.h"
@@ -25,7 +26,7 @@ class Pulsers : public ::testing::Test {
 protected:
     static constexpr float kCount = 0.5f;
 
-    Pulsers() { Engine::Time::Shared().Reset(); }
+    Pulsers() { services.time.Reset(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             loop.RunFrame(0.01f);
@@ -58,7 +59,9 @@ protected:
         return -1;
     }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     std::vector<std::unique_ptr<Engine::Image>> frames;
     Engine::SpriteRenderer* display = nullptr;

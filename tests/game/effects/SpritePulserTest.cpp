@@ -3,6 +3,7 @@
 #include <set>
 
 #include "../grid/GridScene.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "game/effects/SpritePulserView.h"
 #include "game/time/PulseSystem.h"
 
@@ -18,8 +19,7 @@ constexpr float kScatter = 0.1f;
 class SpritePulse : public ::testing::Test {
 protected:
     SpritePulse() {
-        Engine::Time::Shared().Reset();
-        Engine::Random::Shared().Seed(11);
+        services.random.Seed(11);
         scene.Load([&] {
             Engine::SceneObject& object = scene.CreateObject("Glow");
             sprite = &object.AddBehaviour<Engine::SpriteRenderer>();
@@ -34,7 +34,9 @@ protected:
         }
     }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     Engine::SpriteRenderer* sprite = nullptr;
     SpritePulserView* pulser = nullptr;

@@ -6,6 +6,7 @@
 #include "GridScene.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/EntityLink.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/BoxCollider2D.h"
 #include "engine/scene/Physics2D.h"
 #include "engine/scene/SceneError.h"
@@ -154,7 +155,8 @@ TEST(GridCreation, AMissingTemplateOrViewIsNamed) {
     for (const Case& c : {Case{"Grid Background", "GridView"}, Case{"Tile", "TileView"},
                           Case{"TapSuccessEffect", "TapSuccessEffectView"}}) {
         Contexts contexts;
-        Engine::Scene scene;
+        Engine::HeadlessServices services;
+        Engine::Scene scene{services};
         RegisterGridTemplates(scene);
         scene.RegisterTemplate(c.missing, [](Engine::SceneObject&) {});
         auto& camera = scene.CreateObject("Camera").AddBehaviour<Engine::Camera>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/Feature.h"
@@ -35,10 +36,7 @@ using namespace TestSupport;
 class GridScene : public GameFixture {
 public:
     explicit GridScene(const InitGridSystem::Settings& settings = kGridSettings) {
-        Engine::Time::Shared().Reset();
-        Engine::Time::Shared().SetTimeScale(1.0f);
-        Engine::Input::Shared().Reset();
-        Engine::Random::Shared().Seed(7);
+        services.random.Seed(7);
         RegisterGridTemplates(scene);
         scene.Load([&] {
             camera = &scene.CreateObject("Main Camera").AddBehaviour<Engine::Camera>();
@@ -90,7 +88,8 @@ public:
 
     // Everything the entity framework keeps is released before the contexts go: the scene
     // (its links retain entities) is a member of this class, the contexts of the base.
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     Engine::Camera* camera = nullptr;
     Engine::Feature systems;

@@ -3,6 +3,7 @@
 #include "../support/Fixture.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/BoxCollider2D.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -20,7 +21,6 @@ namespace {
 class TouchInput : public GameFixture, public ::testing::Test {
 protected:
     TouchInput() {
-        Engine::Input::Shared().Reset();
         scene.Load([&] {
             auto& cam = scene.CreateObject("Main Camera");
             camera = &cam.AddBehaviour<Engine::Camera>();
@@ -50,15 +50,16 @@ protected:
         return {540.0f + worldX * 192.0f, 960.0f - worldY * 192.0f};
     }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::Camera* camera = nullptr;
     GameEntity* left = nullptr;
     GameEntity* right = nullptr;
     std::vector<Engine::SceneObject*> objects;
-    EmitInputSystem emit{contexts};
+    EmitInputSystem emit{contexts, services.input};
     std::unique_ptr<TouchDownRaycastSystem> raycast;
     CleanupInputSystem cleanup{contexts};
-    Engine::Input& input = Engine::Input::Shared();
+    Engine::Input& input = services.input;
 };
 
 }  // namespace

@@ -23,10 +23,10 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "resources" / "LevelFiles");
-        Engine::Resources::SetSharedRoot(root / "resources");
+        resources = std::make_unique<Engine::Resources>(root / "resources");
     }
     void TearDown() override {
-        Engine::Resources::SetSharedRoot(Engine::Resources::DefaultRoot());
+        resources.reset();
         fs::remove_all(root);
     }
     void Write(const fs::path& relative, const std::string& text) {
@@ -34,7 +34,7 @@ protected:
         std::ofstream(root / "resources" / relative, std::ios::binary) << text;
     }
     std::string LoadError() {
-        InitLevelsSystem system(contexts);
+        InitLevelsSystem system(contexts, *resources);
         try {
             system.Initialize();
         } catch (const LevelLoadError& e) {
@@ -44,6 +44,7 @@ protected:
         return "";
     }
     fs::path root;
+    std::unique_ptr<Engine::Resources> resources;
 };
 
 }  // namespace
@@ -52,7 +53,7 @@ TEST_F(InitLevels, LoadsEveryManifestLevelInOrderKeepingDuplicates) {
     Write("level_manifest", "first\r\n# a comment\nsecond\nfirst");
     Write("LevelFiles/first", "2,3,3\n1,1,1,0,0");
     Write("LevelFiles/second", "4,3,3\n1,1,1,1,1,C5");
-    InitLevelsSystem(contexts).Initialize();
+    InitLevelsSystem(contexts, *resources).Initialize();
     ASSERT_TRUE(game.hasLoadedLevels());
     const auto& loaded = game.loadedLevels();
     EXPECT_EQ(loaded.allLevelNames, (std::vector<std::string>{"first", "second", "first"}));
@@ -101,6 +102,6 @@ TEST_F(InitLevels, LevelNamesNeverOpenFilesOutsideTheResourceRoot) {
     }
     Write("LevelFiles/sub/nested", "2,3,3");
     Write("level_manifest", "sub/nested");
-    InitLevelsSystem(contexts).Initialize();
+    InitLevelsSystem(contexts, *resources).Initialize();
     EXPECT_TRUE(game.hasLoadedLevels()) << "folders inside the root are fine";
 }

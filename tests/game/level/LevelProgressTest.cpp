@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/EntityLink.h"
 #include "engine/ecs/Feature.h"
@@ -32,7 +33,6 @@ namespace {
 class LevelProgress : public GameFixture, public ::testing::Test {
 protected:
     LevelProgress() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& camera = scene.CreateObject("Main Camera");
             camera.AddBehaviour<Engine::Camera>().SetOrthographicSize(9.6f);
@@ -57,7 +57,9 @@ protected:
     bool Shown() { return view->object().activeInHierarchy(); }
     void Frame() { loop.RunFrame(1.0f / 60.0f); }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     LevelProgressView* view = nullptr;
     Engine::Feature systems;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/Feature.h"
 #include "engine/render/Renderer.h"
@@ -42,7 +43,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class GameOverMenu : public GameFixture, public ::testing::Test {
 protected:
     GameOverMenu() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& camera = scene.CreateObject("Main Camera");
             camera.AddBehaviour<Engine::Camera>().SetOrthographicSize(9.6f);
@@ -61,7 +61,7 @@ protected:
         systems.Add<GameEventSystems>(contexts);
         systems.Add<CleanupActionsSystem>(contexts);
         loop.SetGameStep([this] {
-            const Engine::Time& time = Engine::Time::Shared();
+            const Engine::Time& time = services.time;
             game.ReplaceRealTime(time.time(), time.deltaTime());
             systems.Execute();
             systems.Cleanup();
@@ -106,7 +106,9 @@ protected:
         return n;
     }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     GameOverMenuView* view = nullptr;
     GameEntity* menu = nullptr;
@@ -280,7 +282,6 @@ namespace {
 class GameOverMenuWithoutCountdown : public GameFixture, public ::testing::Test {
 protected:
     GameOverMenuWithoutCountdown() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& root = scene.CreateObject("Menu");
             auto part = [&](const char* name) -> Engine::SceneObject& {
@@ -296,7 +297,8 @@ protected:
             view = &root.AddBehaviour<GameOverMenuView>(fields, contexts);
         });
     }
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     GameOverMenuView* view = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/EntityLink.h"
 #include "engine/runtime/FrameLoop.h"
@@ -51,10 +52,6 @@ Tessellon::WorldConfig World(const char* name, const char* displayName) {
 class Menus : public GameFixture, public ::testing::Test {
 protected:
     Menus() {
-        Engine::KeyValueStore::SetSharedFolder(std::filesystem::temp_directory_path() /
-                                               ("tessellon-menus-" + std::to_string(::getpid())));
-        Engine::KeyValueStore::Shared().DeleteAll();
-        Engine::Time::Shared().Reset();
         records.game.prizeLevelInterval = 4;
         game.SetWorldsConfig(&worlds);
         scene.Load([&] {
@@ -71,10 +68,10 @@ protected:
         systems.Add<HandleClickCloseNoAdsMenuButtonSystem>(contexts);
         systems.Add<HandleClickClaimUnlockedWorldSystem>(contexts);
         systems.Add<HandleClickSkipUnlockedWorldSystem>(contexts);
-        systems.Add<UpdateRealTimeSystem>(contexts);
+        systems.Add<UpdateRealTimeSystem>(contexts, services.time);
         systems.Add<UpdateWaitSystem>(contexts);
-        systems.Add<InitWorldSystem>(contexts);
-        systems.Add<InitUnlockedWorldsSystem>(contexts);
+        systems.Add<InitWorldSystem>(contexts, services.store);
+        systems.Add<InitUnlockedWorldsSystem>(contexts, services.store);
         systems.Add<InitWorldButtonDataSystem>(contexts);
         systems.Add<UnlockNewWorldSystem>(contexts);
         systems.Add<StartWaitForLevelFinishedMenuSystem>(contexts);
@@ -97,7 +94,6 @@ protected:
         systems.Initialize();
         Frame();
     }
-    ~Menus() override { Engine::KeyValueStore::Shared().DeleteAll(); }
 
     void Frame() { loop.RunFrame(1.0f / 60.0f); }
     void RunFor(float seconds) {
@@ -166,7 +162,8 @@ protected:
 
     Tessellon::WorldsConfig worlds{{World("starfield", "Starfield"), World("embers", "Embers"),
                                     World("deep_sea", "Deep Sea")}};
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     Engine::Systems systems;
     int shownSignals = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ecs/Feature.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
@@ -26,7 +27,6 @@ constexpr float kFrame = 0.01f;
 class StageClear : public GameFixture, public ::testing::Test {
 protected:
     StageClear() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& root = scene.CreateObject("Stage Clear");
             StageClearView::Fields fields{.startDelay = 0.2f,
@@ -63,7 +63,8 @@ protected:
     float PieceAlpha(int i) const { return labels[static_cast<size_t>(i)]->alpha(); }
 
     Engine::Feature systems;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     std::vector<Engine::Label*> labels;
     StageClearView* view = nullptr;
@@ -94,7 +95,7 @@ TEST_F(StageClear, ZoomsInThenBurstsEachPieceInTurnAndStops) {
     float previousScale = 0.0f;
     for (int i = 0; i < 200; ++i) {
         loop.RunFrame(kFrame);
-        const float now = Engine::Time::Shared().time();
+        const float now = services.time.time();
         EXPECT_GE(Scale(), previousScale) << "the zoom only grows";
         previousScale = Scale();
         if (zoomEnd < 0.0f && Scale() >= 1.0f) {

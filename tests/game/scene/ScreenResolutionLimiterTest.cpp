@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/scene/ScreenResolutionLimiter.h"
@@ -15,21 +15,25 @@ using Brindlewood::Tessellon::ScreenResolutionLimiter;
 
 namespace {
 
-// A phone screen of a chosen density, installed as the shared screen while it lives.
+// A phone screen of a chosen density that counts its resolution changes.
 class PhoneScreen : public Engine::PlainScreen {
 public:
-    PhoneScreen(int width, int height, float dpi) : PlainScreen(width, height, dpi) {
-        _previous = Engine::Screen::SetShared(this);
-    }
-    ~PhoneScreen() override { Engine::Screen::SetShared(_previous); }
+    PhoneScreen(int width, int height, float dpi) : PlainScreen(width, height, dpi) {}
     void SetResolution(int width, int height, bool fullScreen) override {
         ++resolutionChanges;
         PlainScreen::SetResolution(width, height, fullScreen);
     }
     int resolutionChanges = 0;
+};
 
-private:
-    Engine::Screen* _previous = nullptr;
+// A headless game's services shown on the phone's screen.
+struct PhoneServices {
+    explicit PhoneServices(PhoneScreen& screen)
+        : services{headless.time,  headless.input,       headless.random,
+                   screen,         headless.application, headless.audio,
+                   headless.store, headless.resources,   headless.fonts} {}
+    Engine::HeadlessServices headless;
+    Engine::Services services;
 };
 
 struct DensityCase {
@@ -51,8 +55,8 @@ TEST(ScreenResolutionLimiter, OnlyAScreenDenserThanTheThresholdIsCutToThreeQuart
     for (const DensityCase& c : cases) {
         PhoneScreen screen(c.width, c.height, c.dpi);
         Engine::LogCapture log;
-        Engine::Time::Shared().Reset();
-        Engine::Scene scene;
+        PhoneServices phone(screen);
+        Engine::Scene scene{phone.services};
         Engine::FrameLoop loop(scene);
         scene.CreateObject("Screen Resolution Limiter")
             .AddBehaviour<ScreenResolutionLimiter>()
@@ -70,7 +74,8 @@ TEST(ScreenResolutionLimiter, OnlyAScreenDenserThanTheThresholdIsCutToThreeQuart
 
 TEST(ScreenResolutionLimiter, WithoutAThresholdNothingChanges) {
     PhoneScreen screen(1440, 2560, 800.0f);
-    Engine::Scene scene;
+    PhoneServices phone(screen);
+    Engine::Scene scene{phone.services};
     Engine::FrameLoop loop(scene);
     scene.CreateObject("Limiter").AddBehaviour<ScreenResolutionLimiter>();
     loop.RunFrame(1.0f / 60.0f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/EntityLink.h"
 #include "engine/ecs/Feature.h"
@@ -41,7 +42,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ScorePresentation : public GameFixture, public ::testing::Test {
 protected:
     ScorePresentation() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& camera = scene.CreateObject("Main Camera");
             camera.AddBehaviour<Engine::Camera>().SetOrthographicSize(9.6f);
@@ -96,7 +96,9 @@ protected:
         return *Object("Perfect Tap Flash").GetBehaviour<Engine::UIImage>();
     }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     Engine::SceneObject* canvas = nullptr;
     Engine::Feature systems;
@@ -269,7 +271,6 @@ namespace {
 class Scoreboard : public ::testing::Test {
 protected:
     Scoreboard() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& root = scene.CreateObject("Scoreboard");
             ScoreboardView::Fields fields;
@@ -294,7 +295,8 @@ protected:
     }
 
     Contexts contexts;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     std::vector<Engine::Label*> labels;
     ScoreboardView* view = nullptr;
@@ -351,9 +353,9 @@ TEST_F(Scoreboard, CountsWithTheFrameClockWhileHidden) {
 }
 
 TEST(ScoreboardWithoutScrollTime, ShowsANewScoreAtTheNextCount) {
-    Engine::Time::Shared().Reset();
     Contexts contexts;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     ScoreboardView* view = nullptr;
     Engine::Label* units = nullptr;
     scene.Load([&] {

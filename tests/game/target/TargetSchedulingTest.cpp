@@ -49,7 +49,8 @@ protected:
             .count();
     }
 
-    InitLevelTargetsSystem init{contexts};
+    Engine::Random random;
+    InitLevelTargetsSystem init{contexts, random};
     ScheduleTargetSystem schedule{contexts};
     CheckTileTargetExpiredSystem expiry{contexts};
     CancelTargetsSystem cancel{contexts};
@@ -103,7 +104,7 @@ TEST_F(Targets, TargetsOnOneGridPositionShareAColourAndTheLastColourIsNeverDrawn
         level.push_back(Target({bar, 1, 1}, 0, 0));
         level.push_back(Target({bar, 1, 1}, 2, 2));
     }
-    Engine::Random::Shared().Seed(7);
+    random.Seed(7);
     Load(level);
     std::map<int, std::set<std::tuple<float, float, float>>> byBar;
     std::set<std::tuple<float, float, float>> used;

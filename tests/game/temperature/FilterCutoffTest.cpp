@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
@@ -24,7 +25,6 @@ namespace {
 class FilterCutoff : public ::testing::Test {
 protected:
     FilterCutoff() {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             view = &scene.CreateObject("Music Filter")
                         .AddBehaviour<FilterCutoffTemperatureView>(
@@ -52,7 +52,8 @@ protected:
 
     Contexts contexts;
     Engine::AudioMixer mixer;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     FilterCutoffTemperatureView* view = nullptr;
 };
@@ -122,7 +123,7 @@ TEST_F(FilterCutoff, AViewSwitchedOffStopsItsFadeWhereItWas) {
 
 TEST_F(FilterCutoff, AFadeOfNoLengthAppliesAtOnce) {
     FilterCutoffTemperatureView* instant = nullptr;
-    Engine::Scene other;
+    Engine::Scene other{services};
     other.Load([&] {
         instant = &other.CreateObject("Instant").AddBehaviour<FilterCutoffTemperatureView>(
             FilterCutoffTemperatureView::Fields{.mixer = &mixer,
@@ -138,7 +139,8 @@ TEST_F(FilterCutoff, AFadeOfNoLengthAppliesAtOnce) {
 
 TEST(TemperatureViews, TheBackdropWarmsAndACompositePassesToEachChild) {
     Contexts contexts;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::Camera* camera = nullptr;
     CameraTintTemperatureView* tint = nullptr;
     CompositeTemperatureView* composite = nullptr;
@@ -183,7 +185,8 @@ TEST(BackdropRamp, BlendsBetweenTheStopsAroundTheTemperatureAndHoldsTheEnds) {
     }
 
     Engine::Camera* camera = nullptr;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     scene.Load([&] { camera = &scene.CreateObject("Camera").AddBehaviour<Engine::Camera>(); });
     using Fields = CameraTintTemperatureView::Fields;
     EXPECT_THROW(CameraTintTemperatureView(Fields{.camera = camera, .stops = {}}), Engine::SceneError);
@@ -195,7 +198,8 @@ TEST(BackdropRamp, BlendsBetweenTheStopsAroundTheTemperatureAndHoldsTheEnds) {
 // grey or a muddy brown) that only gains light as it warms, and the top glows.
 TEST(BackdropRamp, TheShippedBackdropStaysSaturatedAndBrightensAllTheWayUp) {
     Engine::Camera* camera = nullptr;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     scene.Load([&] { camera = &scene.CreateObject("Camera").AddBehaviour<Engine::Camera>(); });
     const CameraTintTemperatureView::Fields ramp = BackdropRamp(*camera);
     float lastValue = 0.0f;

@@ -100,8 +100,8 @@ TEST(Explosion, TilesBurstInCreationOrderOneIntervalApartInTheFirstThreeColours)
         tiles.push_back(t);
     }
     InitExplodeTilesSystem init(f.contexts);
-    ExplodeTilesSystem explode(f.contexts);
-    Engine::Random::Shared().Seed(3);
+    Engine::Random random(3);
+    ExplodeTilesSystem explode(f.contexts, random);
     f.game.isLevelFinished(true);
     GameFixture::Tick(init);
 

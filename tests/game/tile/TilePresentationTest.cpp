@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/SceneError.h"
 
 using namespace GridTest;
@@ -206,7 +207,8 @@ TEST_F(TilePresentation, HidingATileMidFlashBringsItBackAtRest) {
 }
 
 TEST(TileViewSettings, ATileNeedsTwoFillStepsToTimeItsFailure) {
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     auto& sprite = scene.CreateObject("Sprite").AddBehaviour<Engine::SpriteRenderer>();
     TileView::Fields fields{.outlineSprite = &sprite,
                             .fillSprites = {&sprite},
@@ -225,8 +227,8 @@ TEST(TileViewSettings, ATileNeedsTwoFillStepsToTimeItsFailure) {
 }
 
 TEST(TileViewSettings, ATileWithoutFailureFramesKeepsItsOutlineColourOnAMiss) {
-    Engine::Time::Shared().Reset();
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     Engine::FrameLoop loop(scene);
     auto sprite = [&](const char* name) -> Engine::SpriteRenderer& {
         return scene.CreateObject(name).AddBehaviour<Engine::SpriteRenderer>();

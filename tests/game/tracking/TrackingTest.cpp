@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Analytics.h"
@@ -112,7 +113,8 @@ TEST_F(Tracking, TheWorldMenuAndNewWorldsAreReported) {
 }
 
 TEST_F(Tracking, LeavingAndComingBackDuringTheTutorialIsReported) {
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     scene.Load([&] {
         scene.CreateObject("Pause Tracking").AddBehaviour<ApplicationPauseTrackingSender>(contexts);
     });

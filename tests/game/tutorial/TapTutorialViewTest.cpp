@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../support/Fixture.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/FrameLoop.h"
@@ -21,7 +22,6 @@ namespace {
 class HintScene : public GameFixture {
 protected:
     HintScene(int frames, int tapFrame, bool withInstruction) {
-        Engine::Time::Shared().Reset();
         scene.Load([&] {
             Engine::SceneObject& root = scene.CreateObject("Hint");
             if (withInstruction) {
@@ -47,7 +47,9 @@ protected:
         return shown;
     }
 
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+
+    Engine::Scene scene{services};
     Engine::FrameLoop loop{scene};
     std::vector<Engine::SpriteRenderer*> sprites;
     Engine::SceneObject* instruction = nullptr;
@@ -161,7 +163,8 @@ TEST_F(EarlyHint, TheInstructionShowsWhileTheTutorialRunsUntilItsFinish) {
 
 TEST(TapHintFields, ATouchFrameOutsideTheHintIsRefused) {
     Contexts contexts;
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
     std::vector<Engine::SpriteRenderer*> sprites;
     scene.Load([&] {
         for (int i = 0; i < 3; ++i) {

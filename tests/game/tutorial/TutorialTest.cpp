@@ -93,7 +93,8 @@ protected:
 
     Tessellon::TutorialConfig tutorialConfig{.nTapsRequired = 3, .resetBeatTimeDelay = 1.0f};
     StartTutorialSystem start{contexts};
-    ScheduleNextTutorialTargetSystem schedule{contexts};
+    Engine::Random random;
+    ScheduleNextTutorialTargetSystem schedule{contexts, random};
     TutorialTapResultSystem result{contexts};
     DisableTutorialSystem disable{contexts};
 };
@@ -143,7 +144,7 @@ TEST_F(Tutorial, ANewAttemptClearsThePreviousOne) {
 }
 
 TEST_F(Tutorial, TheTargetsColourIsNeverTheLastOne) {
-    Engine::Random::Shared().Seed(3);
+    random.Seed(3);
     Start();
     const auto& colors = records.tile.fillColors;
     for (int i = 0; i < 60; ++i) {

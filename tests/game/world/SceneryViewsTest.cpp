@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/FireworkParticlesView.h"
@@ -26,7 +27,8 @@ protected:
         particles.SetPlayOnAwake(false);
         return particles;
     }
-    Engine::Scene scene;
+    Engine::HeadlessServices services;
+    Engine::Scene scene{services};
 };
 
 using Firework = FireworkParticlesView::ParticleConfig;
@@ -58,8 +60,10 @@ TEST_F(Scenery, AFireworkBurstsFromAnIdleEmitterInOneOfItsColours) {
     ParticleSystem& busyB = Emitter();
     const Color red{1, 0, 0, 1};
     const Color blue{0, 0, 1, 1};
-    FireworkParticlesView view(
-        {{&busyA, &idle, &busyB}, {{0.0f, 2.0f, 12}, {0.5f, 6.0f, 40}}, {red, blue}});
+    auto& view =
+        scene.CreateObject("Fireworks")
+            .AddBehaviour<FireworkParticlesView>(FireworkParticlesView::Fields{
+                {&busyA, &idle, &busyB}, {{0.0f, 2.0f, 12}, {0.5f, 6.0f, 40}}, {red, blue}});
     view.SetTemperature(0.7f);
     for (ParticleSystem* p : {&busyA, &idle, &busyB}) {
         EXPECT_EQ(p->startSpeed().max, 6.0f);
@@ -97,7 +101,7 @@ TEST_F(Scenery, TheFireworksLauncherOfAFinishedBurstIsIdleAgain) {
         }
         return n;
     };
-    Engine::Random::Shared().Seed(5);
+    services.random.Seed(5);
     view->SetTemperature(1.0f);
     // A burst on every count at 120 bpm, 60 frames a second. A burst outlives a count or two,
     // so there is always a launcher at rest; one that starts a busy one over adds none.

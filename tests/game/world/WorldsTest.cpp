@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/HeadlessServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/KeyValueStore.h"
@@ -40,27 +41,22 @@ Tessellon::WorldConfig World(const char* name) {
     return {name, name, nullptr, nullptr, false, false};
 }
 
-// Worlds A, B, C, D and a saved-data folder of the test's own, emptied for each test.
+// Worlds A, B, C, D and a saved-data folder of the test's own, fresh for each test.
 class Worlds : public GameFixture, public ::testing::Test {
 protected:
-    Worlds() {
-        Engine::KeyValueStore::SetSharedFolder(std::filesystem::temp_directory_path() /
-                                               ("tessellon-worlds-" + std::to_string(::getpid())));
-        store().DeleteAll();
-        game.SetWorldsConfig(&worlds);
-    }
-    ~Worlds() override { store().DeleteAll(); }
+    Worlds() { game.SetWorldsConfig(&worlds); }
 
-    static Engine::KeyValueStore& store() { return Engine::KeyValueStore::Shared(); }
+    Engine::KeyValueStore& store() { return services.store; }
 
     void Init() {
-        InitWorldSystem(contexts).Initialize();
-        InitUnlockedWorldsSystem(contexts).Initialize();
+        InitWorldSystem(contexts, store()).Initialize();
+        InitUnlockedWorldsSystem(contexts, store()).Initialize();
     }
 
+    Engine::HeadlessServices services;
     Tessellon::WorldsConfig worlds{{World("A"), World("B"), World("C"), World("D")}};
-    SaveCurrentWorldSystem saveCurrent{contexts};
-    SaveUnlockedWorldsSystem saveUnlocked{contexts};
+    SaveCurrentWorldSystem saveCurrent{contexts, store()};
+    SaveUnlockedWorldsSystem saveUnlocked{contexts, store()};
 };
 
 TEST_F(Worlds, AFirstRunOwnsTheFirstWorldAndSavesBothKeysOnTheFirstFrame) {
@@ -71,9 +67,9 @@ TEST_F(Worlds, AFirstRunOwnsTheFirstWorldAndSavesBothKeysOnTheFirstFrame) {
     Tick(saveUnlocked);
     EXPECT_EQ(store().GetString(WorldsConstants::CurrentWorld), "A");
     EXPECT_EQ(store().GetString(WorldsConstants::UnlockedWorlds), R"({"worldNames":["A"]})");
-    EXPECT_EQ(Engine::KeyValueStore(Engine::KeyValueStore::Shared().folder())
-                  .GetString(WorldsConstants::UnlockedWorlds),
-              R"({"worldNames":["A"]})")
+    EXPECT_EQ(
+        Engine::KeyValueStore(services.store.folder()).GetString(WorldsConstants::UnlockedWorlds),
+        R"({"worldNames":["A"]})")
         << "flushed to disk";
 }
 
@@ -151,7 +147,7 @@ TEST_F(Worlds, ADamagedSavedListFallsBackToTheFirstWorldWithAnErrorLine) {
         SCOPED_TRACE(saved);
         store().SetString(WorldsConstants::UnlockedWorlds, saved);
         LogCapture log;
-        InitUnlockedWorldsSystem(contexts).Initialize();
+        InitUnlockedWorldsSystem(contexts, store()).Initialize();
         EXPECT_EQ(game.unlockedWorlds().worldNames, (std::set<std::string>{"A"}));
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_NE(log.errors[0].find("UnlockedWorlds"), std::string::npos) << log.errors[0];
@@ -251,7 +247,7 @@ public:
 };
 
 TEST_F(Worlds, TheCurrentWorldsSceneryReplacesTheLastOneAndAnUnknownWorldKeepsIt) {
-    Engine::Scene scene;
+    Engine::Scene scene{services};
     scene.RegisterTemplate(
         "Warm", [](Engine::SceneObject& root) { root.AddBehaviour<SceneryTemperature>(); });
     scene.RegisterTemplate("Plain", [](Engine::SceneObject&) {});
