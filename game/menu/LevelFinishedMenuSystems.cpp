@@ -5,7 +5,7 @@
 #include "game/menu/PrizeProgressView.h"
 #include "game/menu/UnlockedNewWorldMenuView.h"
 #include "game/shared/ViewSwitch.h"
-#include "game/shared/WorldButtonData.h"
+#include "game/types/WorldButtonData.h"
 
 namespace Brindlewood::Tessellon {
 

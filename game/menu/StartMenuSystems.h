@@ -6,7 +6,7 @@
 #include "engine/ecs/Systems.h"
 #include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/shared/WorldButtonData.h"
+#include "game/types/WorldButtonData.h"
 
 // The start menu and the two menus it opens: the world menu and the no-ads menu.
 namespace Brindlewood::Tessellon {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "game/entities/Contexts.h"
-#include "game/shared/WorldButtonData.h"
+#include "game/types/WorldButtonData.h"
 
 namespace Brindlewood::Engine {
 class Button;

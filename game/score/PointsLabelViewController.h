@@ -6,7 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/entities/Contexts.h"
 #include "game/shared/IPointsLabelView.h"
-#include "game/shared/PointsLabelType.h"
+#include "game/types/PointsLabelType.h"
 
 namespace Brindlewood::Tessellon {
 

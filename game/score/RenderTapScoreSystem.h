@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
-#include "game/shared/PointsLabelType.h"
+#include "game/types/PointsLabelType.h"
 
 namespace Brindlewood::Tessellon {
 

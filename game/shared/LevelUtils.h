@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/FatalError.h"
-#include "game/shared/Level.h"
-#include "game/shared/Target.h"
+#include "game/types/Level.h"
+#include "game/types/Target.h"
 
 namespace Brindlewood::Tessellon {
 

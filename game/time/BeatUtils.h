@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "game/shared/BeatTime.h"
-#include "game/shared/Target.h"
+#include "game/types/BeatTime.h"
+#include "game/types/Target.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/entities/Contexts.h"
-#include "game/shared/Target.h"
+#include "game/types/Target.h"
 
 namespace Brindlewood::Tessellon {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shared/BeatTime.h"
+#include "game/types/BeatTime.h"
 
 namespace Brindlewood::Tessellon {
 

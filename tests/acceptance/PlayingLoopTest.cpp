@@ -15,9 +15,9 @@
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configs.h"
 #include "game/entities/Contexts.h"
-#include "game/shared/Level.h"
 #include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
+#include "game/types/Level.h"
 #include "tools/lab/Autoplay.h"
 
 namespace {

@@ -42,7 +42,52 @@ std::vector<std::string> SplitComma(const std::string& s) {
 
 const std::set<std::string> kContexts = {"Action", "Command", "Game", "Input", "Meta", "Signal"};
 
+// 'type <Name> <header> [by-value]': a game type, declared by a header of the repository.
+TypeDecl ReadType(const std::string& path, int lineNo, const std::vector<std::string>& tokens,
+                  const Catalog& catalog) {
+    if (tokens.size() < 3 || tokens.size() > 4 || (tokens.size() == 4 && tokens[3] != "by-value")) {
+        Fail(path, lineNo, "expected 'type <Name> <header.h> [by-value]'");
+    }
+    TypeDecl type{tokens[1], tokens[2], tokens.size() == 4, lineNo};
+    if (!std::isupper(static_cast<unsigned char>(type.name[0])) ||
+        !std::all_of(type.name.begin(), type.name.end(),
+                     [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; })) {
+        Fail(path, lineNo, "type '" + type.name + "': a name starting with a capital letter");
+    }
+    if (BuiltInTypes().count(type.name)) {
+        Fail(path, lineNo, "type " + type.name + " is built in");
+    }
+    if (const TypeDecl* other = catalog.FindType(type.name)) {
+        Fail(path, lineNo,
+             "type " + type.name + " is already declared (line " + std::to_string(other->line) +
+                 ")");
+    }
+    const std::string& h = type.header;
+    bool relative = !h.empty() && h[0] != '/' && h.find("..") == std::string::npos &&
+                    h.find('\\') == std::string::npos && h.find('"') == std::string::npos;
+    if (!relative || h.size() < 3 || h.compare(h.size() - 2, 2, ".h") != 0) {
+        Fail(path, lineNo,
+             "type " + type.name + ": '" + h + "' is not a header path from the repository root");
+    }
+    return type;
+}
+
 }  // namespace
+
+const std::map<std::string, std::string>& BuiltInTypes() {
+    static const std::map<std::string, std::string> types = {
+        {"string", "std::string"},
+        {"int32", "int32_t"},
+        {"float", "float"},
+        {"double", "double"},
+        {"bool", "bool"},
+        {"Vector2", "Brindlewood::Engine::Vector2"},
+        {"Color", "Brindlewood::Engine::Color"},
+        {"action", "std::function<void()>"},
+        {"SceneObject", "Brindlewood::Engine::SceneObject*"},
+    };
+    return types;
+}
 
 Catalog ParseCatalog(const std::string& path) {
     std::ifstream in(path);
@@ -59,6 +104,10 @@ Catalog ParseCatalog(const std::string& path) {
         std::string line = hash == std::string::npos ? raw : raw.substr(0, hash);
         auto tokens = Tokens(line);
         if (tokens.empty()) {
+            continue;
+        }
+        if (tokens[0] == "type") {
+            catalog.types.push_back(ReadType(path, lineNo, tokens, catalog));
             continue;
         }
         if (tokens[0] == "context") {

@@ -31,10 +31,32 @@ struct ContextDecl {
     std::vector<Component> components;
 };
 
+// A type of the game's namespace that fields may name, and the header that declares it.
+// By-value types are passed as they are; the others by reference, or moved in.
+struct TypeDecl {
+    std::string name;
+    std::string header;
+    bool byValue = false;
+    int line = 0;
+};
+
 struct Catalog {
     std::string path;  // where it was read, for errors that name its lines
+    std::vector<TypeDecl> types;
     std::vector<ContextDecl> contexts;
+
+    const TypeDecl* FindType(const std::string& name) const {
+        for (const TypeDecl& type : types) {
+            if (type.name == name) {
+                return &type;
+            }
+        }
+        return nullptr;
+    }
 };
+
+// The field types every catalogue knows without a 'type' line, and their C++ types.
+const std::map<std::string, std::string>& BuiltInTypes();
 
 // Reads the catalogue; throws std::runtime_error naming the file, the line and the problem.
 Catalog ParseCatalog(const std::string& path);

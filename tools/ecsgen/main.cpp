@@ -52,32 +52,20 @@ std::string Inner(const std::string& t, const std::string& prefix) {
 }
 
 // The C++ type of a catalogue field type.
-std::string CppType(const std::string& t) {
-    static const std::map<std::string, std::string> simple = {
-        {"string", "std::string"},
-        {"int32", "int32_t"},
-        {"float", "float"},
-        {"double", "double"},
-        {"bool", "bool"},
-        {"Vector2", "Brindlewood::Engine::Vector2"},
-        {"Color", "Brindlewood::Engine::Color"},
-        {"action", "std::function<void()>"},
-        {"SceneObject", "Brindlewood::Engine::SceneObject*"},
-        {"BeatTime", "Brindlewood::Tessellon::BeatTime"},
-        {"Target", "Brindlewood::Tessellon::Target"},
-        {"Level", "Brindlewood::Tessellon::Level"},
-        {"WorldButtonData", "Brindlewood::Tessellon::WorldButtonData"},
-        {"PointsLabelType", "Brindlewood::Tessellon::PointsLabelType"},
-    };
+std::string CppType(const Catalog& catalog, const std::string& t) {
+    const auto& simple = BuiltInTypes();
     auto it = simple.find(t);
     if (it != simple.end()) {
         return it->second;
     }
+    if (const TypeDecl* declared = catalog.FindType(t)) {
+        return std::string(kGame) + "::" + declared->name;
+    }
     if (t.rfind("list<", 0) == 0 && t.back() == '>') {
-        return "std::vector<" + CppType(Inner(t, "list<")) + ">";
+        return "std::vector<" + CppType(catalog, Inner(t, "list<")) + ">";
     }
     if (t.rfind("set<", 0) == 0 && t.back() == '>') {
-        return "std::set<" + CppType(Inner(t, "set<")) + ">";
+        return "std::set<" + CppType(catalog, Inner(t, "set<")) + ">";
     }
     if (t.rfind("map<", 0) == 0 && t.back() == '>') {
         std::string inner = Inner(t, "map<");
@@ -85,8 +73,8 @@ std::string CppType(const std::string& t) {
         if (comma == std::string::npos) {
             throw std::runtime_error("map type '" + t + "' needs map<K,V>");
         }
-        return "std::unordered_map<" + CppType(inner.substr(0, comma)) + ", " +
-               CppType(inner.substr(comma + 1)) + ">";
+        return "std::unordered_map<" + CppType(catalog, inner.substr(0, comma)) + ", " +
+               CppType(catalog, inner.substr(comma + 1)) + ">";
     }
     if (t.rfind("view<", 0) == 0 && t.back() == '>') {
         return std::string(kGame) + "::" + Inner(t, "view<") + "*";
@@ -101,19 +89,21 @@ std::string CppType(const std::string& t) {
 }
 
 // Small values are passed by value as they are; everything else by value and moved in.
-bool IsCheap(const std::string& t) {
-    static const std::set<std::string> cheap = {"int32",    "float",       "double",
-                                                "bool",     "Vector2",     "Color",
-                                                "BeatTime", "SceneObject", "PointsLabelType"};
+bool IsCheap(const Catalog& catalog, const std::string& t) {
+    static const std::set<std::string> cheap = {"int32",   "float", "double",     "bool",
+                                                "Vector2", "Color", "SceneObject"};
+    if (const TypeDecl* declared = catalog.FindType(t)) {
+        return declared->byValue;
+    }
     return cheap.count(t) || t.rfind("view<", 0) == 0 || t.rfind("asset<", 0) == 0;
 }
 
 // How a listener callback receives a field.
-std::string CallbackParam(const Field& f) {
-    if (IsCheap(f.type)) {
-        return CppType(f.type) + " " + f.name;
+std::string CallbackParam(const Catalog& catalog, const Field& f) {
+    if (IsCheap(catalog, f.type)) {
+        return CppType(catalog, f.type) + " " + f.name;
     }
-    return "const " + CppType(f.type) + "& " + f.name;
+    return "const " + CppType(catalog, f.type) + "& " + f.name;
 }
 
 void CollectForwards(const std::string& t, std::set<std::string>& views,
@@ -140,34 +130,36 @@ std::string DottedTypeName(const Component& c) {
     return shortName ? c.name + "Component" : "Brindlewood.Tessellon." + c.name + "Component";
 }
 
-std::string Params(const Component& c) {
+std::string Params(const Catalog& catalog, const Component& c) {
     std::string s;
     for (size_t i = 0; i < c.fields.size(); ++i) {
         if (i > 0) {
             s += ", ";
         }
-        s += CppType(c.fields[i].type) + " new" + Upper(c.fields[i].name);
+        s += CppType(catalog, c.fields[i].type) + " new" + Upper(c.fields[i].name);
     }
     return s;
 }
 
-std::string Args(const Component& c) {
+std::string Args(const Catalog& catalog, const Component& c) {
     std::string s;
     for (size_t i = 0; i < c.fields.size(); ++i) {
         if (i > 0) {
             s += ", ";
         }
         const auto& f = c.fields[i];
-        s += IsCheap(f.type) ? "new" + Upper(f.name) : "std::move(new" + Upper(f.name) + ")";
+        s += IsCheap(catalog, f.type) ? "new" + Upper(f.name)
+                                      : "std::move(new" + Upper(f.name) + ")";
     }
     return s;
 }
 
-std::string Assignments(const Component& c, const std::string& indent) {
+std::string Assignments(const Catalog& catalog, const Component& c, const std::string& indent) {
     std::string s;
     for (const auto& f : c.fields) {
         s += indent + "component->" + f.name + " = " +
-             (IsCheap(f.type) ? "new" + Upper(f.name) : "std::move(new" + Upper(f.name) + ")") +
+             (IsCheap(catalog, f.type) ? "new" + Upper(f.name)
+                                       : "std::move(new" + Upper(f.name) + ")") +
              ";\n";
     }
     return s;
@@ -261,7 +253,7 @@ struct Generator {
             for (const auto& c : ctx.components) {
                 for (const auto& f : c.fields) {
                     try {
-                        CppType(f.type);
+                        CppType(catalog, f.type);
                     } catch (const std::runtime_error& e) {
                         throw std::runtime_error(catalog.path + ":" + std::to_string(c.line) +
                                                  ": " + c.name + "." + f.name + ": " + e.what());
@@ -303,10 +295,16 @@ struct Generator {
         h << "#pragma once\n\n" << kBanner << "\n";
         h << "#include <cstdint>\n#include <functional>\n#include <set>\n#include <string>\n"
              "#include <unordered_map>\n#include <vector>\n\n"
-             "#include \"engine/core/Math.h\"\n#include \"engine/ecs/Component.h\"\n"
-             "#include \"game/shared/Level.h\"\n#include \"game/shared/Target.h\"\n"
-             "#include \"game/shared/WorldButtonData.h\"\n#include \"game/shared/PointsLabelType.h\"\n"
-             "#include \"game/shared/BeatTime.h\"\n\n";
+             "#include \"engine/core/Math.h\"\n#include \"engine/ecs/Component.h\"\n";
+        // The game's own types come from the headers the catalogue names for them.
+        std::set<std::string> headers;
+        for (const TypeDecl& type : catalog.types) {
+            headers.insert(type.header);
+        }
+        for (const std::string& header : headers) {
+            h << "#include \"" << header << "\"\n";
+        }
+        h << "\n";
         h << "namespace Brindlewood::Engine {\nclass SceneObject;\n}\n\n" << kOpen;
         for (const auto& v : views) {
             h << "class " << v << ";\n";
@@ -332,7 +330,7 @@ struct Generator {
               << "Entity* entity";
             if (!e.removed) {
                 for (const auto& f : e.component->fields) {
-                    h << ", " << CallbackParam(f);
+                    h << ", " << CallbackParam(catalog, f);
                 }
             }
             h << ") = 0;\n};\n\n";
@@ -351,7 +349,7 @@ struct Generator {
             h << "    bool IsSharedInstance() const override { return true; }\n";
         }
         for (const auto& f : c.fields) {
-            h << "    " << CppType(f.type) << " " << f.name << "{};\n";
+            h << "    " << CppType(catalog, f.type) << " " << f.name << "{};\n";
         }
         h << "};\n\n";
     }
@@ -372,8 +370,9 @@ struct Generator {
                 h << "    [[nodiscard]] virtual const " << TypeName(*c) << "& " << Lower(c->name)
                   << "() const = 0;\n";
                 h << "    [[nodiscard]] virtual bool has" << c->name << "() const = 0;\n";
-                h << "    virtual void Add" << c->name << "(" << Params(*c) << ") = 0;\n";
-                h << "    virtual void Replace" << c->name << "(" << Params(*c) << ") = 0;\n";
+                h << "    virtual void Add" << c->name << "(" << Params(catalog, *c) << ") = 0;\n";
+                h << "    virtual void Replace" << c->name << "(" << Params(catalog, *c)
+                  << ") = 0;\n";
                 h << "    virtual void Remove" << c->name << "() = 0;\n";
             }
             h << "};\n\n";
@@ -526,8 +525,9 @@ struct Generator {
                   << "*>(c);\n    }\n";
                 h << "    [[nodiscard]] bool has" << c.name << "() const" << over
                   << " { return HasComponent(" << idx << "); }\n";
-                h << "    void Add" << c.name << "(" << Params(c) << ")" << over << ";\n";
-                h << "    void Replace" << c.name << "(" << Params(c) << ")" << over << ";\n";
+                h << "    void Add" << c.name << "(" << Params(catalog, c) << ")" << over << ";\n";
+                h << "    void Replace" << c.name << "(" << Params(catalog, c) << ")" << over
+                  << ";\n";
                 h << "    void Remove" << c.name << "()" << over << ";\n";
                 if (c.kind == Kind::Listener) {
                     std::string iface = ListenerInterfaceOf(c);
@@ -537,8 +537,7 @@ struct Generator {
                 }
             }
         }
-        h << "\nprivate:\n    " << cls << "() = default;\n};\n"
-          << kClose;
+        h << "\nprivate:\n    " << cls << "() = default;\n};\n" << kClose;
         writer.Write(cls + ".h", h.str());
 
         std::ostringstream s;
@@ -563,12 +562,14 @@ struct Generator {
                 continue;
             }
             std::string type = TypeName(c);
-            s << "void " << cls << "::Add" << c.name << "(" << Params(c) << ") {\n"
+            s << "void " << cls << "::Add" << c.name << "(" << Params(catalog, c) << ") {\n"
               << "    auto* component = CreateComponent<" << type << ">(" << idx << ");\n"
-              << Assignments(c, "    ") << "    AddComponent(" << idx << ", component);\n}\n\n";
-            s << "void " << cls << "::Replace" << c.name << "(" << Params(c) << ") {\n"
+              << Assignments(catalog, c, "    ") << "    AddComponent(" << idx
+              << ", component);\n}\n\n";
+            s << "void " << cls << "::Replace" << c.name << "(" << Params(catalog, c) << ") {\n"
               << "    auto* component = CreateComponent<" << type << ">(" << idx << ");\n"
-              << Assignments(c, "    ") << "    ReplaceComponent(" << idx << ", component);\n}\n\n";
+              << Assignments(catalog, c, "    ") << "    ReplaceComponent(" << idx
+              << ", component);\n}\n\n";
             s << "void " << cls << "::Remove" << c.name << "() { RemoveComponent(" << idx
               << "); }\n\n";
             if (c.kind == Kind::Listener) {
@@ -633,8 +634,8 @@ struct Generator {
                 h << "    [[nodiscard]] const " << TypeName(c) << "& " << low << "() const;\n";
                 h << "    [[nodiscard]] bool has" << c.name << "() const { return " << low
                   << "Entity() != nullptr; }\n";
-                h << "    " << entity << "* Set" << c.name << "(" << Params(c) << ");\n";
-                h << "    void Replace" << c.name << "(" << Params(c) << ");\n";
+                h << "    " << entity << "* Set" << c.name << "(" << Params(catalog, c) << ");\n";
+                h << "    void Replace" << c.name << "(" << Params(catalog, c) << ");\n";
                 h << "    void Remove" << c.name << "();\n";
             }
         }
@@ -699,18 +700,18 @@ struct Generator {
             std::string message = "Could not set " + c.name + "!\\n";
             std::string hint = "You should check if the context already has a " + low +
                                "Entity before setting it or use context.Replace" + c.name + "().";
-            s << entity << "* " << cls << "::Set" << c.name << "(" << Params(c) << ") {\n"
+            s << entity << "* " << cls << "::Set" << c.name << "(" << Params(catalog, c) << ") {\n"
               << "    if (has" << c.name << "()) {\n        throw " << kEngine
               << "::EcsError(\n            \"" << message
               << "\" + name() + \" already has an entity with " << Escape(DottedTypeName(c))
               << "!\",\n            \"" << Escape(hint) << "\");\n    }\n    " << entity
-              << "* entity = CreateEntity();\n    entity->Add" << c.name << "(" << Args(c)
+              << "* entity = CreateEntity();\n    entity->Add" << c.name << "(" << Args(catalog, c)
               << ");\n    return entity;\n}\n\n";
-            s << "void " << cls << "::Replace" << c.name << "(" << Params(c) << ") {\n    "
+            s << "void " << cls << "::Replace" << c.name << "(" << Params(catalog, c) << ") {\n    "
               << entity << "* entity = " << low
-              << "Entity();\n    if (entity == nullptr) {\n        Set" << c.name << "(" << Args(c)
-              << ");\n    } else {\n        entity->Replace" << c.name << "(" << Args(c)
-              << ");\n    }\n}\n\n";
+              << "Entity();\n    if (entity == nullptr) {\n        Set" << c.name << "("
+              << Args(catalog, c) << ");\n    } else {\n        entity->Replace" << c.name << "("
+              << Args(catalog, c) << ");\n    }\n}\n\n";
             s << "void " << cls << "::Remove" << c.name << "() {\n    " << entity
               << "* entity = " << low << "Entity();\n    if (entity == nullptr) {\n        throw "
               << kEngine << "::EcsError(\"Could not remove " << c.name

@@ -11,10 +11,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/assembly/GameController.h"
 #include "game/entities/Contexts.h"
-#include "game/shared/Level.h"
 #include "game/tile/TileView.h"
 #include "game/time/BeatUtils.h"
 #include "game/time/JudgedMoment.h"
+#include "game/types/Level.h"
 #include "tools/lab/AudioViewRecorder.h"
 #include "tools/lab/TapPlan.h"
 

@@ -1,5 +1,6 @@
 // The generator run as the build runs it: a catalogue in, the access layer or one clear error out.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,37 @@ TEST_F(CatalogueTest, NumbersEachContextsComponentsInTheOrderOfItsLines) {
     EXPECT_NE(game.find("static constexpr int TotalComponents = 3;"), std::string::npos);
 }
 
+TEST_F(CatalogueTest, AGameTypeComesFromTheHeaderItsTypeLineNamesAndIsPassedAsDeclared) {
+    using ::testing::HasSubstr;
+    CommandRun::Result run = Generate(
+        "type Beat   game/types/Beat.h   by-value\n"
+        "type Heart  game/types/Heart.h\n"
+        "context Game\n"
+        "Lives  value  hearts:list<Heart>  beat:Beat\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const std::string components = Generated("Components.h");
+    EXPECT_THAT(components,
+                HasSubstr("#include \"game/types/Beat.h\"\n#include \"game/types/Heart.h\"\n"));
+    size_t gameIncludes = 0;
+    for (size_t at = components.find("#include \"game/"); at != std::string::npos;
+         at = components.find("#include \"game/", at + 1)) {
+        ++gameIncludes;
+    }
+    EXPECT_EQ(gameIncludes, 2u) << "only the headers the catalogue names\n" << components;
+    EXPECT_THAT(components, HasSubstr("std::vector<Brindlewood::Tessellon::Heart> hearts{};"));
+    EXPECT_THAT(components, HasSubstr("Brindlewood::Tessellon::Beat beat{};"));
+
+    const std::string entity = Generated("GameEntity.cpp");
+    EXPECT_THAT(entity, HasSubstr("component->beat = newBeat;"));
+    EXPECT_THAT(entity, HasSubstr("component->hearts = std::move(newHearts);"));
+
+    run = Generate("type Heart  game/types/Heart.h\n\ntype Heart  game/types/Hearts.h\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.output,
+                HasSubstr(catalogue().string() + ":3: type Heart is already declared (line 1)"));
+}
+
 // Each catalogue has its fault on line 3 (the last); the error names the file and that line.
 TEST_F(CatalogueTest, AFaultyCatalogueNamesTheFileAndLineAndWritesNothing) {
     struct Case {
@@ -88,6 +120,18 @@ TEST_F(CatalogueTest, AFaultyCatalogueNamesTheFileAndLineAndWritesNothing) {
         {"sharing with a context that lacks it", "Lives  value  shared=Signal  value:int32",
          "Lives is shared with Signal, which does not declare it"},
         {"an unknown context", "context Menu", "expected 'context <Action|"},
+        {"a type without its header", "type Heart", "expected 'type <Name> <header.h> [by-value]'"},
+        {"a type with an unknown option", "type Heart  game/types/Heart.h  small",
+         "expected 'type <Name> <header.h> [by-value]'"},
+        {"a type in lower case", "type heart  game/types/Heart.h",
+         "type 'heart': a name starting with a capital letter"},
+        {"a type the generator knows", "type Color  engine/core/Math.h", "type Color is built in"},
+        {"a type whose header is not one", "type Heart  game/types/Heart.cpp",
+         "'game/types/Heart.cpp' is not a header path from the repository root"},
+        {"a type whose header lies outside", "type Heart  ../Heart.h",
+         "'../Heart.h' is not a header path from the repository root"},
+        {"a type whose header is absolute", "type Heart  /usr/include/Heart.h",
+         "is not a header path from the repository root"},
         {"a context declared twice", "context Game", "context Game is declared twice"},
     };
     for (const Case& c : cases) {

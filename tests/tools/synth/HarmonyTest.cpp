@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/shared/LevelUtils.h"
-#include "game/shared/Target.h"
+#include "game/types/Target.h"
 #include "tools/synth/Dsp.h"
 #include "tools/synth/Harmony.h"
 

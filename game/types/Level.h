@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/shared/Target.h"
+#include "game/types/Target.h"
 
 namespace Brindlewood::Tessellon {
 

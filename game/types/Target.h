@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/shared/BeatTime.h"
+#include "game/types/BeatTime.h"
 
 namespace Brindlewood::Tessellon {
 
