@@ -27,8 +27,9 @@ void Collector::Activate() {
     if (_active) {
         return;
     }
-    for (Group* g : _groups) {
-        g->AddObserver(this);
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        const GroupEvent e = _events[i];
+        _groups[i]->AddCollector(this, e != GroupEvent::Removed, e != GroupEvent::Added);
     }
     _active = true;
 }

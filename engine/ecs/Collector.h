@@ -47,6 +47,8 @@ public:
     }
 
 private:
+    friend class Group;
+
     void Collect(Entity* entity) {
         if (_collected.Add(entity)) {
             entity->Retain(this);

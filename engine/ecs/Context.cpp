@@ -258,7 +258,9 @@ void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* 
             Group::Change change = g->pendingChange;
             if (change != Group::Change::None) {
                 g->pendingChange = Group::Change::None;
-                g->Dispatch(change, entity, index, component);
+                if (g->hasObservers()) {
+                    g->Dispatch(change, entity, index, component);
+                }
             }
         }
     } catch (...) {

@@ -35,7 +35,19 @@ public:
         _items.push_back(entity);
         return true;
     }
-    bool Remove(Entity* entity);
+    bool Remove(Entity* entity) {
+        auto slot = static_cast<size_t>(entity->slot());
+        if (slot >= _positionBySlot.size() || _positionBySlot[slot] < 0) {
+            return false;
+        }
+        const int position = _positionBySlot[slot];
+        Entity* last = _items.back();
+        _items[static_cast<size_t>(position)] = last;
+        _positionBySlot[static_cast<size_t>(last->slot())] = position;
+        _items.pop_back();
+        _positionBySlot[slot] = -1;
+        return true;
+    }
     void Clear();
     // Empties the set, handing each member to f in order; f may not change the set. The set
     // is empty afterwards even when f throws.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/Entity.h"
 
@@ -38,13 +39,23 @@ Entity* Group::GetSingleEntity() const {
 }
 
 void Group::AddObserver(IGroupObserver* observer) {
-    if (std::find(_observers.begin(), _observers.end(), observer) == _observers.end()) {
-        _observers.push_back(observer);
+    auto same = [observer](const Observer& o) { return o.observer == observer; };
+    if (std::find_if(_observers.begin(), _observers.end(), same) == _observers.end()) {
+        _observers.push_back({observer, nullptr, false, false});
+    }
+}
+
+void Group::AddCollector(Collector* collector, bool collectsAdded, bool collectsRemoved) {
+    AddObserver(collector);
+    for (Observer& o : _observers) {
+        if (o.observer == collector && o.collector == nullptr) {
+            o = {collector, collector, collectsAdded, collectsRemoved};
+        }
     }
 }
 
 void Group::RemoveObserver(IGroupObserver* observer) {
-    _observers.erase(std::remove(_observers.begin(), _observers.end(), observer), _observers.end());
+    std::erase_if(_observers, [observer](const Observer& o) { return o.observer == observer; });
 }
 
 std::string Group::ToString() const {
@@ -53,12 +64,33 @@ std::string Group::ToString() const {
 
 void Group::Dispatch(Change change, Entity* entity, int index, IComponent* component) {
     if (change == Change::Added) {
-        for (IGroupObserver* o : _observers) {
-            o->OnEntityAdded(*this, entity, index, component);
+        for (const Observer& o : _observers) {
+            if (o.collector == nullptr) {
+                o.observer->OnEntityAdded(*this, entity, index, component);
+            } else if (o.collectsAdded) {
+                o.collector->Collect(entity);
+            }
         }
     } else if (change == Change::Removed) {
-        for (IGroupObserver* o : _observers) {
-            o->OnEntityRemoved(*this, entity, index, component);
+        for (const Observer& o : _observers) {
+            if (o.collector == nullptr) {
+                o.observer->OnEntityRemoved(*this, entity, index, component);
+            } else if (o.collectsRemoved) {
+                o.collector->Collect(entity);
+            }
+        }
+    }
+}
+
+void Group::UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current) {
+    if (!_entities.Contains(entity)) {
+        return;
+    }
+    for (const Observer& o : _observers) {
+        if (o.collector == nullptr) {
+            o.observer->OnEntityReplaced(*this, entity, index, previous, current);
+        } else {
+            o.collector->Collect(entity);  // a replace is a removal and an addition at once
         }
     }
 }

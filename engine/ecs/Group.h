@@ -10,6 +10,7 @@
 
 namespace Brindlewood::Engine {
 
+class Collector;
 class Entity;
 class Group;
 struct IComponent;
@@ -61,6 +62,8 @@ public:
 
     void AddObserver(IGroupObserver* observer);
     void RemoveObserver(IGroupObserver* observer);
+    // A collector is told without a virtual call; what it hears is as for any observer.
+    void AddCollector(Collector* collector, bool collectsAdded, bool collectsRemoved);
 
     [[nodiscard]] std::string ToString() const;
 
@@ -80,14 +83,7 @@ public:
     }
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
     void Dispatch(Change change, Entity* entity, int index, IComponent* component);
-    void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current) {
-        if (!_entities.Contains(entity)) {
-            return;
-        }
-        for (IGroupObserver* o : _observers) {
-            o->OnEntityReplaced(*this, entity, index, previous, current);
-        }
-    }
+    void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current);
 
     Change pendingChange = Change::None;
 
@@ -96,7 +92,14 @@ private:
     const std::string& _contextName;
     EntitySet _entities;
     SnapshotCache _snapshot;
-    std::vector<IGroupObserver*> _observers;
+    // In the order they were added; `collector` is set for collectors.
+    struct Observer {
+        IGroupObserver* observer;
+        Collector* collector;
+        bool collectsAdded;
+        bool collectsRemoved;
+    };
+    std::vector<Observer> _observers;
 };
 
 }  // namespace Brindlewood::Engine

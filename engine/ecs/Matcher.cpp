@@ -150,6 +150,23 @@ void Matcher::Finish() {
     fill(_noneOfMask, _noneOf);
 }
 
+bool Matcher::MatchesByIndices(const Entity& entity) const {
+    for (int i : _allOf) {
+        if (!entity.HasComponent(i)) {
+            return false;
+        }
+    }
+    if (!_anyOf.empty() && !entity.HasAnyComponent(_anyOf)) {
+        return false;
+    }
+    for (int i : _noneOf) {
+        if (entity.HasComponent(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Matcher::ToString() const {
     std::string out;
     AppendIndices(out, "AllOf", _allOf, _names);

@@ -44,20 +44,7 @@ public:
                                 ((bits[0] & _anyOfMask[0]) | (bits[1] & _anyOfMask[1])) != 0;
             return hasAll && hasNone && hasAny;
         }
-        for (int i : _allOf) {
-            if (!entity.HasComponent(i)) {
-                return false;
-            }
-        }
-        if (!_anyOf.empty() && !entity.HasAnyComponent(_anyOf)) {
-            return false;
-        }
-        for (int i : _noneOf) {
-            if (entity.HasComponent(i)) {
-                return false;
-            }
-        }
-        return true;
+        return MatchesByIndices(entity);
     }
 
     [[nodiscard]] const std::vector<int>& allOfIndices() const { return _allOf; }
@@ -76,6 +63,7 @@ public:
 
 private:
     void Finish();
+    [[nodiscard]] bool MatchesByIndices(const Entity& entity) const;
 
     std::vector<int> _allOf;
     std::vector<int> _anyOf;
