@@ -25,10 +25,10 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "game/assembly/GameController.h"
+#include "game/entities/Contexts.h"
 #include "game/scene/GameScene.h"
 
 #ifdef __EMSCRIPTEN__
-#include "game/entities/Contexts.h"
 #include "web/PageHook.h"
 #endif
 
@@ -84,11 +84,13 @@ int RunGame() {
                                     store, resources, fonts};
     Engine::Scene scene(services);
     Engine::FrameLoop loop(scene);
+    // The game's contexts: the one set of them, made on this first read.
+    Tessellon::Contexts& contexts = Tessellon::Contexts::sharedInstance();
     Tessellon::GameController& controller = scene.Load(
-        [&]() -> Tessellon::GameController& { return Tessellon::BuildGameScene(scene); });
+        [&]() -> Tessellon::GameController& { return Tessellon::BuildGameScene(scene, contexts); });
 #ifdef __EMSCRIPTEN__
     // The page's tests read the game through window.tessellonHook.
-    Tessellon::Web::PageHook pageHook(Tessellon::Contexts::sharedInstance(), scene);
+    Tessellon::Web::PageHook pageHook(contexts, scene);
     loop.SetGameStep([&controller, &pageHook] {
         pageHook.BeginFrame();
         controller.Step();

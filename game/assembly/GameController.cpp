@@ -6,7 +6,8 @@
 
 namespace Brindlewood::Tessellon {
 
-GameController::GameController(Fields fields) : _fields(fields) {}
+GameController::GameController(Fields fields, Contexts& contexts)
+    : _fields(fields), _contexts(contexts) {}
 
 GameController::~GameController() = default;
 
@@ -14,8 +15,7 @@ void GameController::Start() {
     Engine::Time& time = scene().services().time;
     time.SetTargetFrameRate(60);
     time.SetVSyncCount(0);
-    _contexts = &Contexts::sharedInstance();
-    GameContext& game = _contexts->game;
+    GameContext& game = _contexts.game;
     game.SetGameConfig(_fields.gameConfig);
     game.SetWorldsConfig(_fields.worldsConfig);
     game.SetSongsConfig(_fields.songsConfig);
@@ -24,7 +24,7 @@ void GameController::Start() {
     game.SetTemperatureConfig(_fields.temperatureConfig);
     game.SetSfxConfig(_fields.sfxConfig);
     game.SetTutorialConfig(_fields.tutorialConfig);
-    _systems = CreateSystems(*_contexts);
+    _systems = CreateSystems(_contexts);
     _systems->Initialize();
 }
 

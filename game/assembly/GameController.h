@@ -34,7 +34,8 @@ public:
         TutorialConfig* tutorialConfig = nullptr;
     };
 
-    explicit GameController(Fields fields);
+    // The game runs on `contexts`.
+    GameController(Fields fields, Contexts& contexts);
     ~GameController() override;
 
     // The per-frame step: execute, then cleanup. Does nothing before the start-up ran.
@@ -50,7 +51,7 @@ protected:
 
 private:
     Fields _fields;
-    Contexts* _contexts = nullptr;
+    Contexts& _contexts;
     std::unique_ptr<Engine::Feature> _systems;
 };
 

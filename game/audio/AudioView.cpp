@@ -4,7 +4,7 @@
 
 namespace Brindlewood::Tessellon {
 
-AudioView::AudioView(Type audioType, std::vector<Engine::AudioVoice> voices, Contexts* contexts)
+AudioView::AudioView(Type audioType, std::vector<Engine::AudioVoice> voices, Contexts& contexts)
     : _voices(std::move(voices)), _audioType(audioType), _contexts(contexts) {
     if (_voices.empty()) {
         throw std::invalid_argument("AudioView needs at least one voice");
@@ -16,8 +16,7 @@ AudioView::AudioView(Type audioType, std::vector<Engine::AudioVoice> voices, Con
 }
 
 void AudioView::Awake() {
-    Contexts& contexts = _contexts ? *_contexts : Contexts::sharedInstance();
-    _entity = contexts.game.CreateEntity();
+    _entity = _contexts.game.CreateEntity();
     _entity->AddAudioView(this);
     switch (_audioType) {
         case Type::Music:

@@ -21,8 +21,8 @@ public:
     enum class Type : int32_t { Music = 0, Notes = 1, Sfx = 2 };
 
     // `voices` is the pool, in order (at least one; std::invalid_argument otherwise). The
-    // entity goes into `contexts`, or the shared contexts when none are given.
-    AudioView(Type audioType, std::vector<Engine::AudioVoice> voices, Contexts* contexts = nullptr);
+    // entity goes into `contexts`.
+    AudioView(Type audioType, std::vector<Engine::AudioVoice> voices, Contexts& contexts);
 
     void Play(const Engine::AudioClip* clip, float volume, float pan) override;
     void PlayScheduled(const Engine::AudioClip* clip, double dspTime, float volume,
@@ -44,7 +44,7 @@ protected:
 private:
     std::vector<Engine::AudioVoice> _voices;
     Type _audioType;
-    Contexts* _contexts;
+    Contexts& _contexts;
     GameEntity* _entity = nullptr;
 };
 

@@ -21,13 +21,13 @@ void AddView(Engine::SceneObject& parent, const char* name, AudioView::Type type
     }
     parent.scene()
         .CreateObject(name, &parent)
-        .AddBehaviour<AudioView>(type, std::move(voices), &contexts);
+        .AddBehaviour<AudioView>(type, std::move(voices), contexts);
 }
 
 }  // namespace
 
-void AddAudioViews(Engine::Scene& scene) {
-    AddAudioViews(scene, scene.services().audio, Contexts::sharedInstance());
+void AddAudioViews(Engine::Scene& scene, Contexts& contexts) {
+    AddAudioViews(scene, scene.services().audio, contexts);
 }
 
 void AddAudioViews(Engine::Scene& scene, Engine::AudioEngine& audio, Contexts& contexts) {

@@ -24,7 +24,7 @@ inline constexpr int kSfxVoices = 4;
 
 // Adds an "Audio" object with the music, notes and effects views to the scene, their voices
 // made on the audio engine's music, notes and effects buses.
-void AddAudioViews(Engine::Scene& scene);
+void AddAudioViews(Engine::Scene& scene, Contexts& contexts);
 // The same on a chosen audio engine, with the views' entities in chosen contexts.
 void AddAudioViews(Engine::Scene& scene, Engine::AudioEngine& audio, Contexts& contexts);
 

@@ -2,12 +2,11 @@
 
 namespace Brindlewood::Tessellon {
 
-SfxPlayer::SfxPlayer(std::string sfxName, Contexts* contexts)
+SfxPlayer::SfxPlayer(std::string sfxName, Contexts& contexts)
     : _sfxName(std::move(sfxName)), _contexts(contexts) {}
 
 void SfxPlayer::Play() {
-    Contexts& contexts = _contexts ? *_contexts : Contexts::sharedInstance();
-    contexts.command.CreateEntity()->AddPlaySfx(_sfxName);
+    _contexts.command.CreateEntity()->AddPlaySfx(_sfxName);
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -11,8 +11,8 @@ namespace Brindlewood::Tessellon {
 // reveal): it asks for the effect with a PlaySfx command, which PlaySfxSystem carries out.
 class SfxPlayer final : public Engine::Behaviour {
 public:
-    // The command goes into `contexts`, or the shared contexts when none are given.
-    explicit SfxPlayer(std::string sfxName, Contexts* contexts = nullptr);
+    // The command goes into `contexts`.
+    SfxPlayer(std::string sfxName, Contexts& contexts);
 
     void Play();
 
@@ -20,7 +20,7 @@ public:
 
 private:
     std::string _sfxName;
-    Contexts* _contexts;
+    Contexts& _contexts;
 };
 
 }  // namespace Brindlewood::Tessellon

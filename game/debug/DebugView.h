@@ -19,7 +19,7 @@ public:
     };
 
     // Throws SceneError without a label. The entity is made in the contexts given.
-    explicit DebugView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit DebugView(Fields fields, Contexts& contexts);
 
     void Log(std::string message);
 

@@ -24,7 +24,7 @@ public:
     };
 
     // Throws SceneError when a part is missing. The entity is made in the contexts given.
-    explicit LevelProgressView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit LevelProgressView(Fields fields, Contexts& contexts);
 
     // Labels show n and n + 1; the same number again changes nothing.
     void SetCurrentLevel(int levelNumber);

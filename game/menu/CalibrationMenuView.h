@@ -27,7 +27,7 @@ public:
     };
 
     // Throws SceneError when a field is missing.
-    explicit CalibrationMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit CalibrationMenuView(Fields fields, Contexts& contexts);
 
     void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
     // While the player taps along: how many taps are in, of how many.

@@ -34,7 +34,7 @@ public:
     };
 
     // Throws SceneError when a part is missing.
-    explicit GameOverMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit GameOverMenuView(Fields fields, Contexts& contexts);
 
     // progress 0..1 of the level; with enableContinue the Continue button is offered.
     void Init(float progress, bool enableContinue);

@@ -21,7 +21,7 @@ public:
     };
 
     // Throws SceneError when a part is missing.
-    explicit NextLevelMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit NextLevelMenuView(Fields fields, Contexts& contexts);
 
     void SetLevel(int level);
     void OnViewEnabled(GameEntity* entity, bool isEnabled) override;

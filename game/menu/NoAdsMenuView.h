@@ -13,8 +13,7 @@ namespace Brindlewood::Tessellon {
 class NoAdsMenuView final : public Engine::Behaviour, public IViewEnabledListener {
 public:
     // Throws SceneError when the close button is missing.
-    explicit NoAdsMenuView(Engine::Button* closeButton,
-                           Contexts& contexts = Contexts::sharedInstance());
+    explicit NoAdsMenuView(Engine::Button* closeButton, Contexts& contexts);
 
     void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
     GameEntity* entity() const { return _entity; }

@@ -27,7 +27,7 @@ public:
     };
 
     // Throws SceneError when a part is missing.
-    explicit PrizeProgressView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit PrizeProgressView(Fields fields, Contexts& contexts);
 
     void Init(int nBreadcrumbs);
     void IncrementProgress(int newIndex);

@@ -30,7 +30,7 @@ public:
     };
 
     // Throws SceneError when a text or an exploder is missing.
-    explicit StageClearView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit StageClearView(Fields fields, Contexts& contexts);
 
     void Show(int nStagesCleared);
     void ExplodeText();

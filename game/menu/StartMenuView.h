@@ -21,7 +21,7 @@ public:
     };
 
     // Throws SceneError when a button is missing.
-    explicit StartMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit StartMenuView(Fields fields, Contexts& contexts);
 
     void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
     GameEntity* entity() const { return _entity; }

@@ -40,8 +40,7 @@ public:
     };
 
     // Throws SceneError when a part is missing.
-    explicit UnlockedNewWorldMenuView(Fields fields,
-                                      Contexts& contexts = Contexts::sharedInstance());
+    explicit UnlockedNewWorldMenuView(Fields fields, Contexts& contexts);
 
     void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
     void PlayAnimation(const WorldButtonData& data);

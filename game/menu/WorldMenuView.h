@@ -42,7 +42,7 @@ public:
     };
 
     // Throws SceneError when a part is missing or a page holds no button.
-    explicit WorldMenuView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit WorldMenuView(Fields fields, Contexts& contexts);
 
     void OnViewEnabled(GameEntity* entity, bool isEnabled) override;
     void OnAnyCurrentWorld(GameEntity* entity, const std::string& name) override;

@@ -12,7 +12,6 @@ class DebugView;
 
 // The debug message line along the bottom edge of the interface canvas. Its view makes its
 // entity in `contexts`.
-DebugView& BuildDebugLabel(Engine::SceneObject& canvas,
-                           Contexts& contexts = Contexts::sharedInstance());
+DebugView& BuildDebugLabel(Engine::SceneObject& canvas, Contexts& contexts);
 
 }  // namespace Brindlewood::Tessellon

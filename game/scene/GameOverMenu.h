@@ -12,7 +12,6 @@ class GameOverMenuView;
 
 // Builds the game-over menu over the grid on the interface canvas: the level's progress,
 // Continue with its countdown, Restart. Its view makes its entity in `contexts`.
-GameOverMenuView& BuildGameOverMenu(Engine::SceneObject& canvas,
-                                    Contexts& contexts = Contexts::sharedInstance());
+GameOverMenuView& BuildGameOverMenu(Engine::SceneObject& canvas, Contexts& contexts);
 
 }  // namespace Brindlewood::Tessellon

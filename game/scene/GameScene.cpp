@@ -39,7 +39,7 @@ constexpr Engine::Color kSceneBackground{0.07f, 0.07f, 0.11f, 1.0f};
 
 }  // namespace
 
-GameController& BuildGameScene(Engine::Scene& scene) {
+GameController& BuildGameScene(Engine::Scene& scene, Contexts& contexts) {
     Engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddBehaviour<Engine::Camera>();
     camera.SetOrthographicSize(9.6f);  // 19.2 units top to bottom, 10.8 across
@@ -59,17 +59,17 @@ GameController& BuildGameScene(Engine::Scene& scene) {
 
     Engine::SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<Engine::Canvas>();
-    BuildLevelProgressBar(canvas);
-    BuildScorePanel(canvas);
-    BuildStageClear(canvas);
-    BuildGameOverMenu(canvas);
-    BuildDebugLabel(canvas);
+    BuildLevelProgressBar(canvas, contexts);
+    BuildScorePanel(canvas, contexts);
+    BuildStageClear(canvas, contexts);
+    BuildGameOverMenu(canvas, contexts);
+    BuildDebugLabel(canvas, contexts);
 
     RegisterGridTemplates(scene);
-    BuildTutorialHint(scene);
-    AddAudioViews(scene);
-    AddTemperatureViews(scene, backdrop);
-    AddTrackingSender(scene);
+    BuildTutorialHint(scene, contexts);
+    AddAudioViews(scene, contexts);
+    AddTemperatureViews(scene, backdrop, contexts);
+    AddTrackingSender(scene, contexts);
 
     Engine::SceneObject& limiter = scene.CreateObject("Screen Resolution Limiter");
     limiter.AddBehaviour<ScreenResolutionLimiter>()._dpiThreshold = kDpiThreshold;
@@ -77,10 +77,10 @@ GameController& BuildGameScene(Engine::Scene& scene) {
     Engine::SceneObject& controllerObject = scene.CreateObject("Game Controller");
     auto& holder = controllerObject.AddBehaviour<GameConfigsHolder>(
         MakeGameConfigs(scene.services().audio, scene.services().resources));
-    BuildMenus(canvas, holder.configs.worlds);
+    BuildMenus(canvas, holder.configs.worlds, contexts);
     GameController::Fields fields = holder.configs.fields();
     fields.initGridSettings = kGridSettings;
-    return controllerObject.AddBehaviour<GameController>(fields);
+    return controllerObject.AddBehaviour<GameController>(fields, contexts);
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -12,6 +12,6 @@ namespace Brindlewood::Tessellon {
 // top, the counting scoreboard under it, the points labels just above the level progress bar,
 // the perfect-streak label under the grid and the perfect-tap flash around the grid. Its views
 // make their entities in `contexts`.
-void BuildScorePanel(Engine::SceneObject& canvas, Contexts& contexts = Contexts::sharedInstance());
+void BuildScorePanel(Engine::SceneObject& canvas, Contexts& contexts);
 
 }  // namespace Brindlewood::Tessellon

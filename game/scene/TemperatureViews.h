@@ -15,7 +15,6 @@ namespace Brindlewood::Tessellon {
 // The backdrop's colour ramp over the temperature, on the given camera.
 CameraTintTemperatureView::Fields BackdropRamp(Engine::Camera& camera);
 
-void AddTemperatureViews(Engine::Scene& scene, Engine::Camera& camera,
-                         Contexts& contexts = Contexts::sharedInstance());
+void AddTemperatureViews(Engine::Scene& scene, Engine::Camera& camera, Contexts& contexts);
 
 }  // namespace Brindlewood::Tessellon

@@ -9,6 +9,6 @@ class Scene;
 namespace Brindlewood::Tessellon {
 
 // The scene object that reports the application's pauses during the tutorial.
-void AddTrackingSender(Engine::Scene& scene, Contexts& contexts = Contexts::sharedInstance());
+void AddTrackingSender(Engine::Scene& scene, Contexts& contexts);
 
 }  // namespace Brindlewood::Tessellon

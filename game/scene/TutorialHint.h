@@ -14,7 +14,6 @@ class TapTutorialView;
 // fills, a fingertip touches it on the beat and a ring spreads from there; and, on the scene's
 // canvas, the instruction that shows while the tutorial runs. Its view makes its entity in
 // `contexts`.
-TapTutorialView& BuildTutorialHint(Engine::Scene& scene,
-                                   Contexts& contexts = Contexts::sharedInstance());
+TapTutorialView& BuildTutorialHint(Engine::Scene& scene, Contexts& contexts);
 
 }  // namespace Brindlewood::Tessellon

@@ -22,7 +22,7 @@ public:
     };
 
     // Throws SceneError without an image.
-    explicit PerfectTapEffectView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit PerfectTapEffectView(Fields fields, Contexts& contexts);
 
     void Fire(Engine::Color color);
     bool isFading() const { return _fading; }

@@ -17,7 +17,7 @@ class PointsLabelView;
 class PointsLabelViewController final : public Engine::Behaviour, public IPointsLabelView {
 public:
     PointsLabelViewController(std::vector<PointsLabelView*> views, PointsLabelType type,
-                              Contexts& contexts = Contexts::sharedInstance());
+                              Contexts& contexts);
 
     void Fire(const std::string& text, Engine::Color color) override;
 

@@ -37,7 +37,7 @@ public:
     static std::array<std::string, 10> DigitStrings;
 
     // Throws SceneError when a digit label is missing.
-    explicit ScoreboardView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit ScoreboardView(Fields fields, Contexts& contexts);
 
     // Count up to this score.
     void SetScore(int score);

@@ -24,7 +24,7 @@ public:
     };
 
     // Throws SceneError when a label is missing.
-    explicit ScoresView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit ScoresView(Fields fields, Contexts& contexts);
 
     void OnAnyScore(GameEntity* entity, int32_t value) override;
     void OnAnyHighScore(GameEntity* entity, int32_t value) override;

@@ -31,8 +31,7 @@ public:
 
     // Throws SceneError without a camera, without stops or with stops out of order. The entity
     // is made in the contexts given.
-    explicit CameraTintTemperatureView(Fields fields,
-                                       Contexts& contexts = Contexts::sharedInstance());
+    explicit CameraTintTemperatureView(Fields fields, Contexts& contexts);
 
     void SetTemperature(float temperature) override;
 

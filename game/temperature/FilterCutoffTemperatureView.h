@@ -30,7 +30,7 @@ public:
     };
 
     explicit FilterCutoffTemperatureView(Fields fields,
-                                         Contexts& contexts = Contexts::sharedInstance());
+                                         Contexts& contexts);
 
     void SetTemperature(float temperature) override;
 

@@ -9,8 +9,7 @@ namespace Brindlewood::Tessellon {
 // back, with the taps made so far. Outside the tutorial it reports nothing.
 class ApplicationPauseTrackingSender final : public Engine::Behaviour {
 public:
-    explicit ApplicationPauseTrackingSender(Contexts& contexts = Contexts::sharedInstance())
-        : _contexts(contexts) {}
+    explicit ApplicationPauseTrackingSender(Contexts& contexts) : _contexts(contexts) {}
 
     void OnApplicationPause(bool paused) override;
 

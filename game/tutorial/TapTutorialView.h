@@ -30,7 +30,7 @@ public:
 
     // Throws SceneError without frames or with a missing one. The entity is made in the
     // contexts given.
-    explicit TapTutorialView(Fields fields, Contexts& contexts = Contexts::sharedInstance());
+    explicit TapTutorialView(Fields fields, Contexts& contexts);
 
     // Plays the animation once; one already running goes on alongside.
     void Fire();

@@ -352,3 +352,35 @@ TEST(PlayingLoop, TheFinishedLevelAndTheHighScoreSurviveANewRun) {
 }
 
 }  // namespace
+
+// Each game has its own contexts, clock, input and saved data: two alive at once and stepped
+// in turns of unequal length play exactly as each does alone.
+TEST(PlayingLoop, TwoGamesInOneProcessPlayAsEachDoesAlone) {
+    AutoplayOptions onTime = PlayLevel(3);
+    AutoplayOptions late = PlayLevel(2);
+    late.timingErrorMs = 90.0;
+    late.fps = 30;
+    Autoplay aloneOnTime(onTime);
+    aloneOnTime.Run();
+    Autoplay aloneLate(late);
+    aloneLate.Run();
+
+    Autoplay first(onTime);
+    Autoplay second(late);
+    bool firstPlaying = true;
+    bool secondPlaying = true;
+    for (int turn = 0; firstPlaying || secondPlaying; ++turn) {
+        if (firstPlaying) {
+            firstPlaying = first.Step();
+        }
+        if (secondPlaying && turn % 3 == 0) {
+            secondPlaying = second.Step();
+        }
+    }
+    EXPECT_EQ(first.events(), aloneOnTime.events());
+    EXPECT_EQ(second.events(), aloneLate.events());
+    EXPECT_TRUE(first.Summary()["finished"].get<bool>());
+    EXPECT_EQ(first.Summary()["high_score"], first.Summary()["score"]);
+    EXPECT_EQ(second.Summary()["high_score"], second.Summary()["score"]) << "a store of its own";
+    EXPECT_NE(first.game().frame(), second.game().frame()) << "each on its own clock";
+}

@@ -729,13 +729,12 @@ struct Generator {
         for (const auto& ctx : catalog.contexts) {
             h << "#include \"game/entities/" << ctx.name << "Context.h\"\n";
         }
-        h << "\n" << kOpen << "// The six contexts of the game, shared by the whole program.\n";
+        h << "\n" << kOpen
+          << "// The six contexts of a game. The app plays on sharedInstance(); the lab and the\n"
+             "// tests make contexts of their own and hand them to what they build.\n";
         h << "class Contexts final {\npublic:\n"
-             "    // Created on first use, then always the same object.\n"
-             "    static Contexts& sharedInstance();\n"
-             "    // Replaces the shared instance with a fresh one. Only for test harnesses that\n"
-             "    // run several games in one process; everything holding entities must be gone.\n"
-             "    static void ResetSharedInstance();\n\n"
+             "    // Created on first read, then always the same object.\n"
+             "    static Contexts& sharedInstance();\n\n"
              "    Contexts();\n    Contexts(const Contexts&) = delete;\n"
              "    Contexts& operator=(const Contexts&) = delete;\n\n";
         for (const auto& ctx : catalog.contexts) {
@@ -748,15 +747,9 @@ struct Generator {
         writer.Write("Contexts.h", h.str());
 
         std::ostringstream s;
-        s << kBanner << "\n#include \"game/entities/Contexts.h\"\n\n#include <memory>\n\n" << kOpen;
-        s << "namespace {\nstd::unique_ptr<Contexts>& SharedSlot() {\n"
-             "    static std::unique_ptr<Contexts> instance;\n    return instance;\n}\n}  // "
-             "namespace\n\n";
-        s << "Contexts& Contexts::sharedInstance() {\n    auto& slot = SharedSlot();\n"
-             "    if (!slot) {\n        slot = std::make_unique<Contexts>();\n    }\n"
-             "    return *slot;\n}\n\n";
-        s << "void Contexts::ResetSharedInstance() { SharedSlot() = std::make_unique<Contexts>(); "
-             "}\n\n";
+        s << kBanner << "\n#include \"game/entities/Contexts.h\"\n\n" << kOpen;
+        s << "Contexts& Contexts::sharedInstance() {\n    static Contexts instance;\n"
+             "    return instance;\n}\n\n";
         s << "Contexts::Contexts() : allContexts{";
         for (size_t i = 0; i < catalog.contexts.size(); ++i) {
             s << (i ? ", " : "") << "&" << Lower(catalog.contexts[i].name);

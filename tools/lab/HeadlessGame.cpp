@@ -46,15 +46,15 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(option
     input.BeginFrame();
     input.SetTouchSupported(true);
     input.SetMultiTouchEnabled(true);
-    Contexts::ResetSharedInstance();
+    _contexts = std::make_unique<Contexts>();
     _audio = &_services->audio;
     if (options.deviceBuffer > 0) {
         _audio->offline()->ActAsSoundCard(options.deviceBuffer, options.deviceLatencyMs / 1000.0);
     }
 
     _scene = std::make_unique<Engine::Scene>(_services->services());
-    _controller = &_scene->Load([&]() -> GameController& { return BuildGameScene(*_scene); });
-    _contexts = &Contexts::sharedInstance();
+    _controller =
+        &_scene->Load([&]() -> GameController& { return BuildGameScene(*_scene, *_contexts); });
     _loop = std::make_unique<Engine::FrameLoop>(*_scene);
     _loop->SetGameStep([this] {
         if (_beforeStep) {
@@ -73,7 +73,7 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(option
 HeadlessGame::~HeadlessGame() {
     _loop.reset();
     _scene.reset();
-    Contexts::ResetSharedInstance();
+    _contexts.reset();
     _analyticsInstalled.reset();
     _services.reset();
     if (!_ownSaveDir.empty()) {

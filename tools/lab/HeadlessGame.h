@@ -58,8 +58,8 @@ HeadlessOptions HeadlessOptionsOf(const RunOptions& options) {
 // the device plays up to the frame's time: the ideal device mixes exactly that far, so the two
 // clocks agree to the sample; a simulated sound card mixes whole buffers ahead as a real one
 // does. The output starts at frame-clock 0: sample k of it is heard at k / 48000 s plus the
-// device's latency. Each one has services of its own (clock, input, store, sound, …): two in
-// one process run independently.
+// device's latency. Each one has its own contexts and services (clock, input, store, sound, …):
+// two in one process run independently.
 class HeadlessGame {
 public:
     explicit HeadlessGame(const HeadlessOptions& options);
@@ -115,7 +115,8 @@ private:
     std::unique_ptr<Engine::Renderer> _renderer;
     Engine::SceneRenderer _sceneRenderer;
     Engine::ScriptedInput _input;
-    Contexts* _contexts = nullptr;
+    // The game's own contexts.
+    std::unique_ptr<Contexts> _contexts;
     GameController* _controller = nullptr;
     std::function<void()> _beforeStep;
     std::function<void()> _afterStep;

@@ -53,8 +53,8 @@ private:
 // A start-up object whose system list is a few probes instead of the game's systems.
 class ProbeController final : public GameController {
 public:
-    ProbeController(Fields fields, std::vector<std::string>& log, bool& fail)
-        : GameController(fields), _log(log), _fail(fail) {}
+    ProbeController(Fields fields, Contexts& contexts, std::vector<std::string>& log, bool& fail)
+        : GameController(fields, contexts), _log(log), _fail(fail) {}
 
 protected:
     std::unique_ptr<Engine::Feature> CreateSystems(Contexts&) override {
@@ -72,14 +72,12 @@ private:
 
 class GameControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Contexts::ResetSharedInstance(); }
-
     // Puts a start-up object in the scene and lets the engine start it.
     ProbeController& StartUp() {
         ProbeController* controller = nullptr;
         scene.Load([&] {
             controller = &scene.CreateObject("Game Controller")
-                              .AddBehaviour<ProbeController>(records.Fields(), log, fail);
+                              .AddBehaviour<ProbeController>(records.Fields(), contexts, log, fail);
         });
         scene.BeginFrame();
         scene.RunPendingStarts();
@@ -87,6 +85,7 @@ protected:
     }
 
     Records records;
+    Contexts contexts;
     std::vector<std::string> log;
     bool fail = false;
     Engine::HeadlessServices services;
@@ -97,7 +96,7 @@ protected:
 
 TEST_F(GameControllerTest, StartHandsEveryRecordToTheGameContextInOrder) {
     ProbeController& controller = StartUp();
-    GameContext& game = Contexts::sharedInstance().game;
+    GameContext& game = contexts.game;
     EXPECT_EQ(game.gameConfig().value, &records.game);
     EXPECT_EQ(game.worldsConfig().value, &records.worlds);
     EXPECT_EQ(game.songsConfig().value, &records.songs);
@@ -150,8 +149,8 @@ TEST_F(GameControllerTest, AStartUpErrorIsLoggedAndEveryLaterFrameEndsInALoggedE
     Engine::LogCapture capture;
     GameController* controller = nullptr;
     scene.Load([&] {
-        controller =
-            &scene.CreateObject("Game Controller").AddBehaviour<GameController>(records.Fields());
+        controller = &scene.CreateObject("Game Controller")
+                          .AddBehaviour<GameController>(records.Fields(), contexts);
     });
     Engine::FrameLoop loop(scene);
     loop.SetGameStep([&] { controller->Step(); });

@@ -35,7 +35,7 @@ TEST_F(AudioViews, EachViewMakesItsEntityWithItsRoleAndTheMusicLoops) {
         EXPECT_EQ(e->isNotesAudio(), c.type == AudioView::Type::Notes) << c.name;
         EXPECT_EQ(e->isSfxAudio(), c.type == AudioView::Type::Sfx) << c.name;
     }
-    EXPECT_THROW(AudioView(AudioView::Type::Sfx, {}), std::invalid_argument);
+    EXPECT_THROW(AudioView(AudioView::Type::Sfx, {}, contexts), std::invalid_argument);
 }
 
 TEST_F(AudioViews, AClipTakesTheFirstFreeVoiceAndAFullPoolCutsOffVoiceOne) {
@@ -44,7 +44,7 @@ TEST_F(AudioViews, AClipTakesTheFirstFreeVoiceAndAFullPoolCutsOffVoiceOne) {
         pool.push_back(audio.CreateVoice(Engine::AudioBus::Effects));
     }
     AudioView& view = scene.CreateObject("Three").AddBehaviour<AudioView>(
-        AudioView::Type::Sfx, std::move(pool), &contexts);
+        AudioView::Type::Sfx, std::move(pool), contexts);
     const auto& voices = view.voices();
     view.Play(&fail, 1.0f, 0.0f);
     view.PlayScheduled(&explosion, 5.0, 1.0f, 0.0f);  // waiting to start counts as playing

@@ -25,7 +25,7 @@ protected:
 }  // namespace
 
 TEST_F(SoundEffects, APlayerRequestIsPlayedCentredAtItsVolumeAndConsumed) {
-    SfxPlayer& button = scene.CreateObject("Button").AddBehaviour<SfxPlayer>("coin2", &contexts);
+    SfxPlayer& button = scene.CreateObject("Button").AddBehaviour<SfxPlayer>("coin2", contexts);
     button.Play();
     ASSERT_EQ(Commands(), 1);
     EXPECT_EQ(contexts.command.GetEntities()[0]->playSfx().name, "coin2");

@@ -189,9 +189,12 @@ TEST(BackdropRamp, BlendsBetweenTheStopsAroundTheTemperatureAndHoldsTheEnds) {
     Engine::Scene scene{services};
     scene.Load([&] { camera = &scene.CreateObject("Camera").AddBehaviour<Engine::Camera>(); });
     using Fields = CameraTintTemperatureView::Fields;
-    EXPECT_THROW(CameraTintTemperatureView(Fields{.camera = camera, .stops = {}}), Engine::SceneError);
-    EXPECT_THROW(CameraTintTemperatureView(Fields{.camera = camera, .stops = {{0.5f, a}, {0.5f, b}}}),
+    Contexts contexts;
+    EXPECT_THROW(CameraTintTemperatureView(Fields{.camera = camera, .stops = {}}, contexts),
                  Engine::SceneError);
+    EXPECT_THROW(
+        CameraTintTemperatureView(Fields{.camera = camera, .stops = {{0.5f, a}, {0.5f, b}}}, contexts),
+        Engine::SceneError);
 }
 
 // Heat, not dirt: over the whole range the shipped backdrop is a clearly coloured hue (never a
