@@ -32,9 +32,11 @@ function toViewport(x, y) {
 }
 
 const failures = [];
+let passed = 0;
 function check(ok, what) {
   console.log((ok ? 'ok: ' : 'FAILED: ') + what);
-  if (!ok) failures.push(what);
+  if (ok) passed += 1;
+  else failures.push(what);
   return ok;
 }
 
@@ -391,6 +393,7 @@ async function twoFingerTap(page, a, b) {
     if (errors.length) console.log('console errors:\n  ' + errors.join('\n  '));
     await browser.close();
   }
+  console.log(`check: ${passed} passed, ${failures.length} failed`);
   process.exit(failures.length === 0 ? 0 : 1);
 })().catch((error) => {
   console.error(error);
