@@ -23,17 +23,21 @@
 #include "game/tile/TileView.h"
 #include "game/time/JudgedMoment.h"
 
-// The page keeps at most this many events; older ones are dropped (a long session stays small).
+// The page keeps the latest 4000 events (a long session stays small); `total` counts every
+// event so far, so the first one kept is number total - events.length.
 EM_JS(void, tessellon_hook_event, (const char* text), {
-    var hook = window.tessellonHook || (window.tessellonHook = {events : [], frame : null});
+    var hook = window.tessellonHook ||
+               (window.tessellonHook = {events : [], total : 0, frame : null});
     hook.events.push(JSON.parse(UTF8ToString(text)));
+    hook.total += 1;
     if (hook.events.length > 4000) {
         hook.events.splice(0, hook.events.length - 4000);
     }
 });
 
 EM_JS(void, tessellon_hook_frame, (const char* text), {
-    var hook = window.tessellonHook || (window.tessellonHook = {events : [], frame : null});
+    var hook = window.tessellonHook ||
+               (window.tessellonHook = {events : [], total : 0, frame : null});
     hook.frame = JSON.parse(UTF8ToString(text));
 });
 

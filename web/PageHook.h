@@ -20,7 +20,8 @@ namespace Brindlewood::Tessellon::Web {
 //           pixels as screenX and screenY), every tile's cell and centre whenever the grid
 //           is laid out or moves ("tiles"), every touch that began
 //           ("touch": finger, x and y in canvas pixels), every pause and resume ("pause"),
-//           and every analytics event, each with the frame and the frame-clock time;
+//           and every analytics event, each with the frame and the frame-clock time (the
+//           latest 4000; `total` counts them all);
 //   frame   the latest frame: its number, its frame-clock time, the page's clock
 //           (performance.now(), ms) when it began, the score, the saved high score (null
 //           until there is one), whether the tutorial runs, the audio output latency the

@@ -77,12 +77,12 @@ class Hook {
   }
   // The latest frame and every event since the last call.
   async read() {
-    const {frame, events} = await this.page.evaluate((from) => {
-      const hook = window.tessellonHook || {events: [], frame: null};
-      const skipped = hook.events.length < from ? 0 : from;  // the page was reloaded
-      return {frame: hook.frame, events: hook.events.slice(skipped), skipped};
+    const {frame, events, total} = await this.page.evaluate((from) => {
+      const hook = window.tessellonHook || {events: [], total: 0, frame: null};
+      const first = hook.total - hook.events.length;  // the number of the first event kept
+      return {frame: hook.frame, events: hook.events.slice(Math.max(0, from - first)), total: hook.total};
     }, this.seen);
-    this.seen += events.length;
+    this.seen = total;
     return {frame, events};
   }
   // Forgets what was read (after a reload).
