@@ -11,6 +11,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 web_dir=build-web
 host_dir=${HOST_BUILD_DIR:-build}
+case $host_dir in
+  /*) host_tools=$host_dir ;;
+  *) host_tools=$root/$host_dir ;;
+esac
 cache=${TESSELLON_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessellon-web}
 export TESSELLON_WEB_CACHE=$cache
 export NODE_PATH=/usr/share/nodejs
@@ -25,7 +29,7 @@ build() {
   fi
   cmake --build "$host_dir" -j "$jobs" --target tessellon-ecsgen tessellon-synth tessellon-icon
   emcmake cmake -G Ninja -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DTESSELLON_WERROR=ON \
-    -DTESSELLON_WEB_PREFIX="$cache/prefix" -DTESSELLON_HOST_TOOLS="$root/$host_dir" >/dev/null
+    -DTESSELLON_WEB_PREFIX="$cache/prefix" -DTESSELLON_HOST_TOOLS="$host_tools" >/dev/null
   cmake --build "$web_dir" -j "$jobs"
   echo "The page is in $web_dir/page/"
 }
