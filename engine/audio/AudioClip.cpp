@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "engine/audio/AudioError.h"
@@ -64,19 +68,56 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> interleaved, int cha
     _frames = static_cast<int64_t>(_int16.size()) / channels;
 }
 
+#if defined(__SSE2__) && !defined(TESSELLON_AUDIO_PLAIN)
+namespace {
+
+// Eight 16-bit samples at a time, as floats of exactly the plain path's values (the conversion
+// of a 16-bit integer and the scaling by a power of two are both exact). Returns how many of
+// the `samples` were done; `mono` writes each sample to both sides.
+size_t WidenInt16Sse2(const int16_t* src, size_t samples, bool mono, float* out) {
+    const __m128 scale = _mm_set1_ps(kInt16Scale);
+    size_t i = 0;
+    for (; i + 8 <= samples; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Sign-extend to 32 bits: each value into the high half, then shifted down.
+        const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+        const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+        const __m128 lo = _mm_mul_ps(_mm_cvtepi32_ps(low), scale);
+        const __m128 hi = _mm_mul_ps(_mm_cvtepi32_ps(high), scale);
+        if (mono) {
+            float* o = out + 2 * i;
+            _mm_storeu_ps(o, _mm_unpacklo_ps(lo, lo));
+            _mm_storeu_ps(o + 4, _mm_unpackhi_ps(lo, lo));
+            _mm_storeu_ps(o + 8, _mm_unpacklo_ps(hi, hi));
+            _mm_storeu_ps(o + 12, _mm_unpackhi_ps(hi, hi));
+        } else {
+            _mm_storeu_ps(out + i, lo);
+            _mm_storeu_ps(out + i + 4, hi);
+        }
+    }
+    return i;
+}
+
+}  // namespace
+#endif
+
 void AudioClip::WidenFrames(int64_t first, int count, float* __restrict out) const {
     const auto n = static_cast<size_t>(count);
     const auto at = static_cast<size_t>(first) * static_cast<size_t>(_channels);
     if (_format == ClipSampleFormat::Int16) {
         const int16_t* __restrict src = _int16.data() + at;
+        size_t done = 0;  // samples of the clip already widened
+#if defined(__SSE2__) && !defined(TESSELLON_AUDIO_PLAIN)
+        done = WidenInt16Sse2(src, n * static_cast<size_t>(_channels), _channels == 1, out);
+#endif
         if (_channels == 1) {
-            for (size_t i = 0; i < n; ++i) {
+            for (size_t i = done; i < n; ++i) {
                 const float v = static_cast<float>(src[i]) * kInt16Scale;
                 out[2 * i] = v;
                 out[2 * i + 1] = v;
             }
         } else {
-            for (size_t i = 0; i < 2 * n; ++i) {
+            for (size_t i = done; i < 2 * n; ++i) {
                 out[i] = static_cast<float>(src[i]) * kInt16Scale;
             }
         }
