@@ -2,6 +2,7 @@
 // matched against groups by their bits, for contexts of any size.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,4 +176,44 @@ TEST(Matcher, MatchesByBitsAcrossWordsAndByIndicesBeyond128) {
         e->Destroy();
         EXPECT_FALSE(g.ContainsEntity(e));
     }
+}
+
+namespace {
+// A tracker that only counts, so that owners may retain more than once.
+struct CountingTracker final : IRetainTracker {
+    static inline int made = 0;
+    int count = 0;
+    [[nodiscard]] int retainCount() const override { return count; }
+    void Retain(const Entity&, const void*) override { ++count; }
+    void Release(const Entity&, const void*) override { --count; }
+    [[nodiscard]] bool IsRetainedBy(const void*) const override { return count > 0; }
+    void Reset() override { count = 0; }
+};
+std::unique_ptr<IRetainTracker> MakeCountingTracker() {
+    ++CountingTracker::made;
+    return std::make_unique<CountingTracker>();
+}
+class CountingContext final : public Context {
+public:
+    CountingContext() : Context(kTotal, 0, TestInfo(), &MakeCountingTracker, &TestEntity::Create) {}
+    TestEntity* Create() { return static_cast<TestEntity*>(CreateEntity()); }
+};
+}  // namespace
+
+TEST(Storage, AContextsOwnKindOfTrackerDecidesWhoMayRetain) {
+    CountingTracker::made = 0;
+    CountingContext ctx;
+    TestEntity* e = ctx.Create();
+    int owner = 0;
+    e->Retain(&owner);
+    e->Retain(&owner);  // allowed by this tracker
+    EXPECT_EQ(e->retainCount(), 3);
+    e->Destroy();
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 1);
+    e->Release(&owner);
+    e->Release(&owner);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1) << "recycled once the count reached zero";
+    EXPECT_EQ(ctx.Create(), e);
+    EXPECT_EQ(e->retainCount(), 1);
+    EXPECT_EQ(CountingTracker::made, 1) << "one tracker per entity object, kept across reuse";
 }
