@@ -10,7 +10,9 @@ lab="$build/tools/lab/tessellon-lab"
 [ -x "$lab" ] || { echo "no lab at $lab: build first" >&2; exit 1; }
 mkdir -p "$out"
 
-levels=$(seq 1 12)
+# The tutorial is level 1; the manifest's entries are 2, 3, ...
+entries=$(grep -cv '^\s*\(#\|$\)' assets/level_manifest)
+levels=$(seq 1 $((entries + 1)))
 jobs=()
 for level in $levels; do
   for error in 0 90 -90 131 -131; do
@@ -27,18 +29,20 @@ jobs+=("render-1-6.png|render --level 1 --at 6 --out @OUT@")
 jobs+=("render-5-miss.png|render --level 5 --miss-at 2 --at 8 --out @OUT@")
 jobs+=("audio-4.wav|audio --level 4 --seconds 6 --out @OUT@")
 
+# A run that fails names itself and what the lab said; the recording then fails as a whole.
 run_one() {
   local name=${1%%|*} args=${1#*|}
-  local file="$out/$name"
+  local file="$out/$name" log
+  log=$(mktemp)
+  # shellcheck disable=SC2086
   if [[ $args == *@OUT@* ]]; then
-    # shellcheck disable=SC2086
-    "$lab" ${args//@OUT@/$file} >/dev/null 2>&1
+    "$lab" ${args//@OUT@/$file} >/dev/null 2>"$log"
   else
-    # shellcheck disable=SC2086
-    "$lab" $args >"$file" 2>/dev/null
-  fi
+    "$lab" $args >"$file" 2>"$log"
+  fi || { echo "failed: $name ($args)" >&2; tail -3 "$log" >&2; rm -f "$log"; return 255; }
+  rm -f "$log"
 }
 export -f run_one
 export lab out
-printf '%s\n' "${jobs[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}
+printf '%s\n' "${jobs[@]}" | xargs -P "${JOBS:-4}" -I{} bash -c 'run_one "$@"' _ {}
 echo "recorded ${#jobs[@]} outputs in $out"
