@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #ifdef __EMSCRIPTEN__
@@ -72,25 +75,56 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
 }
 
+bool OutputLatencyFilter::Read(double seconds, bool running, double now) {
+    if (!running) {
+        return false;
+    }
+    if (!_taken) {
+        _taken = true;
+        _from = _aim = seconds;
+        _fromTime = now;
+        return true;
+    }
+    _from = At(now);
+    _fromTime = now;
+    if (std::abs(seconds - _aim) > kDeadBand) {
+        _aim = seconds;
+    }
+    return false;
+}
+
+double OutputLatencyFilter::At(double now) const {
+    if (!_taken) {
+        return 0.0;
+    }
+    const double reach = kSlewPerSecond * std::max(0.0, now - _fromTime);
+    return _from + std::clamp(_aim - _from, -reach, reach);
+}
+
 double SdlAudioDevice::outputLatency() const {
 #ifdef __EMSCRIPTEN__
     const double now = emscripten_get_now();
     if (now - _outputLatencyReadMs >= 1000.0) {
         _outputLatencyReadMs = now;
         // Seconds from the audio context's graph to the ear: its own processing (baseLatency)
-        // and the system's output (outputLatency). Either may be missing or not yet known.
+        // and the system's output (outputLatency). Either may be missing or not yet known;
+        // -1 while the context does not run (it starts on the player's first touch).
         const double reported = EM_ASM_DOUBLE({
             var context = Module.SDL2 && Module.SDL2.audioContext;
-            if (!context) return 0;
+            if (!context || context.state !== 'running') return -1;
             function seconds(value) {
                 return typeof value === 'number' && isFinite(value) && value > 0 ? value : 0;
             }
             return seconds(context.baseLatency) + seconds(context.outputLatency);
         });
         // A figure beyond a second is a broken report, not a latency.
-        _outputLatency = reported >= 0.0 && reported <= 1.0 ? reported : 0.0;
+        const bool running = reported >= 0.0;
+        if (_outputLatency.Read(reported <= 1.0 ? reported : 0.0, running, now / 1000.0)) {
+            Log::Info(fmt::format("Audio: the browser reports an output latency of {:.1f} ms",
+                                  1000.0 * _outputLatency.At(now / 1000.0)));
+        }
     }
-    return _outputLatency;
+    return _outputLatency.At(now / 1000.0);
 #else
     return 0.0;
 #endif

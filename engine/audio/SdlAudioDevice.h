@@ -10,6 +10,30 @@ namespace Brindlewood::Engine {
 
 class AudioMixer;
 
+// Turns the browser's reports of its output latency into the figure the heard clock uses. The
+// first report taken is the first one made while the page's audio runs (before that the page
+// reports nothing useful); after that a report that differs from the figure aimed at by more
+// than kDeadBand becomes the new aim, and the figure glides toward it at kSlewPerSecond, so
+// the heard clock never jumps under sounds already scheduled against it.
+class OutputLatencyFilter {
+public:
+    static constexpr double kDeadBand = 0.002;       // seconds
+    static constexpr double kSlewPerSecond = 0.001;  // seconds of latency per second of time
+
+    // One report of `seconds` at time `now` (seconds); ignored unless the audio is `running`.
+    // True when this report is the first one taken.
+    bool Read(double seconds, bool running, double now);
+    // The figure in use at `now` (not before the last Read); 0 until a report has been taken.
+    double At(double now) const;
+    bool taken() const { return _taken; }
+
+private:
+    bool _taken = false;
+    double _from = 0.0;      // the figure at _fromTime
+    double _fromTime = 0.0;
+    double _aim = 0.0;
+};
+
 // SDL's audio subsystem, started while the object lives. Ending it waits for SDL's watcher of
 // sound cards, up to a tenth of a second on a machine without one; an engine that found no
 // card keeps the subsystem until it goes itself, so falling back to silence costs no wait.
@@ -43,7 +67,7 @@ public:
     int64_t queuedFrames() const override { return 2 * int64_t{_bufferFrames}; }
     // On the desktop SDL2 reports nothing beyond its buffers; a player's calibration covers the
     // rest. In the browser it is what the page's audio context reports (its base latency plus
-    // its output latency), read again at most once a second.
+    // its output latency), read at most once a second and smoothed by OutputLatencyFilter.
     double outputLatency() const override;
     int clockStepFrames() const override { return _bufferFrames; }
     const std::string& driver() const { return _driver; }
@@ -56,7 +80,7 @@ private:
     uint32_t _device;
     int _bufferFrames;
     std::string _driver;
-    mutable double _outputLatency = 0.0;
+    mutable OutputLatencyFilter _outputLatency;
     mutable double _outputLatencyReadMs = -1.0e9;
 };
 
