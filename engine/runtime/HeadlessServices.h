@@ -50,7 +50,10 @@ public:
     HeadlessServices& operator=(const HeadlessServices&) = delete;
 
     const Services& services() const { return _services; }
-    operator const Services&() const { return _services; }
+    // A scene may be given the services themselves; never a temporary, which would leave it
+    // holding references into services that are gone.
+    operator const Services&() const& { return _services; }
+    operator const Services&() const&& = delete;
 
     Time time;
     Input input;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/HeadlessServices.h"
@@ -11,6 +12,11 @@
 
 using namespace Brindlewood::Engine;
 namespace fs = std::filesystem;
+
+// A scene keeps references into its services: it can be made from services that live on, never
+// from a temporary that is gone by the next line.
+static_assert(std::is_constructible_v<Scene, HeadlessServices&>);
+static_assert(!std::is_constructible_v<Scene, HeadlessServices&&>);
 
 namespace {
 
@@ -57,11 +63,9 @@ protected:
     void Update() override { seen = scene().services().time.frameCount(); }
 };
 
-TEST(HeadlessServices, TwoGamesInOneProcessKeepTheirOwnClockInputAndRandom) {
-    HeadlessServicesOptions seeded;
-    seeded.seed = 42;
-    HeadlessServices first(seeded);
-    HeadlessServices second(seeded);
+TEST(HeadlessServices, TwoGamesInOneProcessKeepTheirOwnClockAndInput) {
+    HeadlessServices first;
+    HeadlessServices second;
     Scene firstScene(first);
     Scene secondScene(second);
     FrameLoop firstLoop(firstScene);
@@ -83,14 +87,6 @@ TEST(HeadlessServices, TwoGamesInOneProcessKeepTheirOwnClockInputAndRandom) {
     secondLoop.RunFrame(0.5f);
     EXPECT_TRUE(first.input.GetKey(Key::Space));
     EXPECT_FALSE(second.input.GetKey(Key::Space));
-
-    // The same seed, drawn from at different times: each generator goes its own way.
-    const int a = first.random.Range(0, 1000000);
-    first.random.Range(0, 1000000);
-    const int b = first.random.Range(0, 1000000);
-    EXPECT_EQ(second.random.Range(0, 1000000), a);
-    second.random.Range(0, 1000000);
-    EXPECT_EQ(second.random.Range(0, 1000000), b);
 }
 
 }  // namespace

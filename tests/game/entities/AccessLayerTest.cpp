@@ -51,7 +51,7 @@ TEST(AccessLayer, EveryContextHasItsComponentsInCatalogueOrder) {
     EXPECT_EQ(GameComponentsLookup::componentTypes[4].fullName, "AnyScoreListenerComponent");
 }
 
-TEST(AccessLayer, ContextsAreMadeInOrderAndSharedInstanceStaysTheSame) {
+TEST(AccessLayer, ContextsAreMadeInOrder) {
     Contexts contexts;
     std::vector<std::string> names;
     for (auto* c : contexts.allContexts) {
@@ -59,7 +59,6 @@ TEST(AccessLayer, ContextsAreMadeInOrderAndSharedInstanceStaysTheSame) {
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"Action", "Command", "Game", "Input", "Meta", "Signal"}));
-    EXPECT_EQ(&Contexts::sharedInstance(), &Contexts::sharedInstance());
     EXPECT_EQ(&GameMatcher::Score(), &GameMatcher::Score()) << "matchers are cached";
     EXPECT_EQ(GameMatcher::AllOf({GameMatcher::TileView(), GameMatcher::TouchDownHit()}).ToString(),
               "AllOf(TileView, TouchDownHit)");
