@@ -73,15 +73,20 @@ int RunGame() {
     Engine::KeyValueStore store(Engine::KeyValueStore::DefaultFolder());
     Engine::BrowserStorage browserStorage(store);
     // Analytics events go beside the saved progress.
-    Engine::AnalyticsFileSink analytics(Engine::Analytics::FileIn(store.folder()));
-    const Engine::AnalyticsSinkScope analyticsInstalled(analytics);
+    Engine::AnalyticsFileSink analyticsFile(Engine::Analytics::FileIn(store.folder()));
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's tests also see them.
+    Tessellon::Web::PageAnalyticsSink analytics(analyticsFile, time);
+#else
+    Engine::IAnalyticsSink& analytics = analyticsFile;
+#endif
 
     std::unique_ptr<Engine::Window> window = Engine::Window::OpenPortrait("Tessellon", input);
     // The sound card, or the null device when there is none. It outlives the scene, whose
     // views hold voices.
     Engine::AudioEngine audio(Engine::AudioDeviceKind::Default);
     const Engine::Services services{time,  input,     random, window->screen(), application, audio,
-                                    store, resources, fonts};
+                                    store, resources, fonts,          analytics};
     Engine::Scene scene(services);
     Engine::FrameLoop loop(scene);
     // The game's contexts: the one set of them, made on this first read.

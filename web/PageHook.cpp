@@ -18,7 +18,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Analytics.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/entities/Contexts.h"
 #include "game/tile/TileView.h"
 #include "game/time/JudgedMoment.h"
@@ -51,16 +50,21 @@ std::string Text(const json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// One event to the page, stamped with the frame and the frame-clock time.
+void SendToPage(const Engine::Time& time, json event) {
+    event["frame"] = time.frameCount();
+    event["time"] = time.timeAsDouble();
+    tessellon_hook_event(Text(event).c_str());
+}
+
 }  // namespace
 
 class PageHook::Observers final : public Engine::IGroupObserver,
-                                  public Engine::IAnalyticsSink,
                                   public Engine::IApplicationPauseListener {
 public:
     Observers(Contexts& contexts, Engine::Scene& scene)
         : _game(contexts.game),
           _scene(scene),
-          _analyticsFile(Engine::Analytics::FileIn(scene.services().store.folder())),
           _tiles(_game.GetGroup(
               GameMatcher::AllOf({GameMatcher::TileView(), GameMatcher::GridPosition()}))) {
         Watch(_game.GetGroup(GameMatcher::TapSuccess()).group(), [this](GameEntity* tile) {
@@ -79,13 +83,11 @@ public:
                   AddScreenPosition(event, tile);
                   Send(std::move(event));
               });
-        _previousSink = Engine::Analytics::SetSink(this);
         _scene.services().application.AddPauseListener(this);
     }
 
     ~Observers() override {
         _scene.services().application.RemovePauseListener(this);
-        Engine::Analytics::SetSink(_previousSink);
         for (auto& [group, onAdded] : _watched) {
             group->RemoveObserver(this);
         }
@@ -131,14 +133,6 @@ public:
     void OnEntityRemoved(Engine::Group&, Engine::Entity*, int, Engine::IComponent*) override {}
     void OnEntityUpdated(Engine::Group&, Engine::Entity*, int, Engine::IComponent*,
                          Engine::IComponent*) override {}
-
-    // --- Analytics: as without the hook (the log and the file), and to the page ---
-    void Write(const nlohmann::ordered_json& event) override {
-        _analyticsFile.Write(event);
-        json copy = event;
-        copy.erase("time");  // the wall-clock stamp; the hook stamps the frame clock
-        Send(std::move(copy));
-    }
 
     // --- Application ---
     void OnApplicationPause(bool paused) override { Send({{"event", "pause"}, {"paused", paused}}); }
@@ -191,17 +185,10 @@ private:
         Send(std::move(event));
     }
 
-    void Send(json event) const {
-        const Engine::Time& time = _scene.services().time;
-        event["frame"] = time.frameCount();
-        event["time"] = time.timeAsDouble();
-        tessellon_hook_event(Text(event).c_str());
-    }
+    void Send(json event) const { SendToPage(_scene.services().time, std::move(event)); }
 
     GameContext& _game;
     Engine::Scene& _scene;
-    Engine::AnalyticsFileSink _analyticsFile;
-    Engine::IAnalyticsSink* _previousSink = nullptr;
     std::unordered_map<Engine::Group*, std::function<void(GameEntity*)>> _watched;
     GameGroup _tiles;
     json _reportedTiles;
@@ -214,6 +201,13 @@ PageHook::~PageHook() = default;
 
 void PageHook::BeginFrame() {
     _observers->BeginFrame();
+}
+
+void PageAnalyticsSink::Write(const nlohmann::ordered_json& event) {
+    _next.Write(event);
+    json copy = event;
+    copy.erase("time");  // the wall-clock stamp; the page gets the frame clock's
+    SendToPage(_time, std::move(copy));
 }
 
 }  // namespace Brindlewood::Tessellon::Web

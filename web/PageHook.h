@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "engine/storage/Analytics.h"
+
 namespace Brindlewood::Engine {
 class Scene;
+class Time;
 }
 
 namespace Brindlewood::Tessellon {
@@ -27,7 +30,7 @@ namespace Brindlewood::Tessellon::Web {
 //           until there is one), whether the tutorial runs, the audio output latency the
 //           heard-position clock uses (ms) and whether the application is paused.
 // A test maps a frame-clock moment t to the page's clock as frame.wallMs + (t - frame.time) *
-// 1000. The analytics events still reach the log and the analytics file as without the hook.
+// 1000. The analytics events reach the page through the game's PageAnalyticsSink.
 class PageHook {
 public:
     PageHook(Contexts& contexts, Engine::Scene& scene);
@@ -42,6 +45,20 @@ public:
 private:
     class Observers;
     std::unique_ptr<Observers> _observers;
+};
+
+// The game's analytics sink in the browser: each event goes on to the sink it wraps (the log and
+// the analytics file, as without the page) and to the page's events, stamped with the frame and
+// the frame-clock time instead of the wall clock.
+class PageAnalyticsSink final : public Engine::IAnalyticsSink {
+public:
+    PageAnalyticsSink(Engine::IAnalyticsSink& next, const Engine::Time& time)
+        : _next(next), _time(time) {}
+    void Write(const nlohmann::ordered_json& event) override;
+
+private:
+    Engine::IAnalyticsSink& _next;
+    const Engine::Time& _time;
 };
 
 }  // namespace Brindlewood::Tessellon::Web

@@ -40,7 +40,12 @@ HeadlessServices::HeadlessServices(const HeadlessServicesOptions& options)
       store(SaveFolder(options), options.saveFolder.empty() ? SaveDurability::Process
                                                             : options.saveDurability),
       _ownsFolder(options.saveFolder.empty()),
-      _services{time, input, random, screen, application, audio, store, resources, fonts} {}
+      _analyticsFile(Analytics::FileIn(store.folder())),
+      _services{time,      input, random,
+                screen,    application, audio,
+                store,     resources,   fonts,
+                options.analyticsToFile ? static_cast<IAnalyticsSink&>(_analyticsFile)
+                                        : analyticsEvents} {}
 
 HeadlessServices::~HeadlessServices() {
     if (_ownsFolder) {

@@ -13,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Services.h"
+#include "engine/storage/Analytics.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace Brindlewood::Engine {
@@ -33,15 +34,18 @@ struct HeadlessServicesOptions {
     // its saves never wait for the disk.
     SaveDurability saveDurability = SaveDurability::PowerCut;
     uint64_t seed = 1;
+    // Analytics events: appended to Analytics::kFileName beside the saved data (and the log), or
+    // kept in `analyticsEvents` for reading.
+    bool analyticsToFile = false;
     AudioDeviceKind audioDevice = AudioDeviceKind::Offline;
     int audioBufferFrames = 512;
 };
 
 // Every service of one game without a window or a sound card, owned in one place: a fresh
 // clock, input, random generator seeded as asked, a 1080 × 1920 plain screen, the application
-// state, the offline sound device, a store in its own folder, the resources and their fonts.
-// Two of them in one process share nothing; the log and the analytics sink are the process's
-// (whoever runs the game installs those).
+// state, the offline sound device, a store in its own folder, the resources and their fonts,
+// and an analytics sink. Two of them in one process share nothing; the log is the process's
+// (whoever runs the game installs its sink).
 class HeadlessServices {
 public:
     explicit HeadlessServices(const HeadlessServicesOptions& options = {});
@@ -64,9 +68,12 @@ public:
     Resources resources;
     FontLibrary fonts{resources};
     KeyValueStore store;
+    // The game's analytics events, when they do not go to a file.
+    AnalyticsCapture analyticsEvents;
 
 private:
     bool _ownsFolder;
+    AnalyticsFileSink _analyticsFile;
     Services _services;
 };
 

@@ -5,6 +5,7 @@ namespace Brindlewood::Engine {
 class Application;
 class AudioEngine;
 class FontLibrary;
+class IAnalyticsSink;
 class Input;
 class KeyValueStore;
 class Random;
@@ -17,8 +18,9 @@ class Time;
 // (scene().services().time); systems are given the ones they need when they are built. Two
 // games in one process each have their own.
 //
-// The log is the one process-wide service: lines go to the sink installed with Log::SetSink
-// (the app and the lab install theirs at start, a test captures with LogCapture).
+// Analytics events go to the game's own sink too. The log is the one process-wide service: lines
+// go to the sink installed with Log::SetSink (the app and the lab install theirs at start, a test
+// captures with LogCapture).
 struct Services {
     Time& time;
     Input& input;
@@ -29,6 +31,7 @@ struct Services {
     KeyValueStore& store;
     Resources& resources;
     FontLibrary& fonts;
+    IAnalyticsSink& analytics;
 };
 
 }  // namespace Brindlewood::Engine

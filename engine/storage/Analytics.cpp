@@ -13,11 +13,6 @@ namespace Brindlewood::Engine {
 
 namespace {
 
-IAnalyticsSink*& CurrentSink() {
-    static IAnalyticsSink* sink = nullptr;
-    return sink;
-}
-
 // UTC, to the millisecond: "2026-12-22T23:40:00.123Z".
 std::string Now() {
     const auto now = std::chrono::system_clock::now();
@@ -37,15 +32,6 @@ std::string Line(const nlohmann::ordered_json& event) {
     return event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void Report(nlohmann::ordered_json event) {
-    if (IAnalyticsSink* sink = CurrentSink()) {
-        sink->Write(event);
-        return;
-    }
-    // No file chosen: the log still has it.
-    Log::Info("analytics: " + Line(event));
-}
-
 nlohmann::ordered_json Event(std::string_view kind) {
     nlohmann::ordered_json event;
     event["time"] = Now();
@@ -55,30 +41,25 @@ nlohmann::ordered_json Event(std::string_view kind) {
 
 }  // namespace
 
-void Analytics::GameStarted(std::string_view levelName) {
+void Analytics::GameStarted(IAnalyticsSink& sink, std::string_view levelName) {
     auto event = Event("game_started");
     event["level"] = levelName;
-    Report(std::move(event));
+    sink.Write(event);
 }
 
-void Analytics::GameFinished(std::string_view levelName, bool didWin, int32_t score) {
+void Analytics::GameFinished(IAnalyticsSink& sink, std::string_view levelName, bool didWin,
+                             int32_t score) {
     auto event = Event("game_finished");
     event["level"] = levelName;
     event["didWin"] = didWin;
     event["score"] = score;
-    Report(std::move(event));
+    sink.Write(event);
 }
 
-void Analytics::CustomEvent(std::string_view eventName) {
+void Analytics::CustomEvent(IAnalyticsSink& sink, std::string_view eventName) {
     auto event = Event("custom");
     event["name"] = eventName;
-    Report(std::move(event));
-}
-
-IAnalyticsSink* Analytics::SetSink(IAnalyticsSink* sink) {
-    IAnalyticsSink* previous = CurrentSink();
-    CurrentSink() = sink;
-    return previous;
+    sink.Write(event);
 }
 
 std::filesystem::path Analytics::FileIn(const std::filesystem::path& savedDataFolder) {
@@ -86,13 +67,6 @@ std::filesystem::path Analytics::FileIn(const std::filesystem::path& savedDataFo
 }
 
 AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path file) : _file(std::move(file)) {}
-
-void AnalyticsFileSink::SetFile(std::filesystem::path file) {
-    if (file != _file) {
-        _file = std::move(file);
-        _failureReported = false;
-    }
-}
 
 void AnalyticsFileSink::Write(const nlohmann::ordered_json& event) {
     const std::string line = Line(event);
@@ -109,12 +83,6 @@ void AnalyticsFileSink::Write(const nlohmann::ordered_json& event) {
         _failureReported = true;
         Log::Warning(fmt::format("analytics: could not write {}", _file.string()));
     }
-}
-
-AnalyticsCapture::AnalyticsCapture() : _previous(Analytics::SetSink(this)) {}
-
-AnalyticsCapture::~AnalyticsCapture() {
-    Analytics::SetSink(_previous);
 }
 
 std::vector<nlohmann::ordered_json> AnalyticsCapture::events() const {

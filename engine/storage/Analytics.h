@@ -18,10 +18,10 @@ public:
 };
 
 // What the player does, reported one way: nothing reads it back and a report never fails or
-// stops play. There is no network back end. Whoever starts the game installs the sink: the app
-// and the headless services an AnalyticsFileSink on kFileName beside their saved data, so each
-// event becomes one JSON line there and one line of the log; with no sink installed it becomes
-// a line of the log only. Main thread.
+// stops play. There is no network back end. Each report goes to the sink it is given: every game
+// has its own among its services (the app and the lab an AnalyticsFileSink on kFileName beside
+// their saved data, so each event becomes one JSON line there and one line of the log; a test
+// an AnalyticsCapture). Main thread.
 //
 //   {"time":"2026-12-22T23:40:00.123Z","event":"game_started","level":"2"}
 //   {"time":...,"event":"game_finished","level":"2","didWin":true,"score":1250}
@@ -30,52 +30,33 @@ class Analytics {
 public:
     static constexpr std::string_view kFileName = "Analytics.jsonl";
 
-    static void GameStarted(std::string_view levelName);
-    static void GameFinished(std::string_view levelName, bool didWin, int32_t score);
-    static void CustomEvent(std::string_view eventName);
+    static void GameStarted(IAnalyticsSink& sink, std::string_view levelName);
+    static void GameFinished(IAnalyticsSink& sink, std::string_view levelName, bool didWin,
+                             int32_t score);
+    static void CustomEvent(IAnalyticsSink& sink, std::string_view eventName);
 
-    // Installs a sink; nullptr: events go to the log only. Returns the previous sink.
-    static IAnalyticsSink* SetSink(IAnalyticsSink* sink);
     // The analytics file of a saved-data folder; empty when there is no folder.
     static std::filesystem::path FileIn(const std::filesystem::path& savedDataFolder);
 };
 
-// Installs a sink for as long as it lives, then puts the previous one back.
-class AnalyticsSinkScope {
-public:
-    explicit AnalyticsSinkScope(IAnalyticsSink& sink) : _previous(Analytics::SetSink(&sink)) {}
-    ~AnalyticsSinkScope() { Analytics::SetSink(_previous); }
-    AnalyticsSinkScope(const AnalyticsSinkScope&) = delete;
-    AnalyticsSinkScope& operator=(const AnalyticsSinkScope&) = delete;
-
-private:
-    IAnalyticsSink* _previous;
-};
-
 // Appends each event as one line to a file (created with its folder when missing) and writes it
-// to the log. A file that cannot be written is reported once in the log; the events still go
-// to the log.
+// to the log; with no file, to the log only. A file that cannot be written is reported once in
+// the log; the events still go to the log.
 class AnalyticsFileSink final : public IAnalyticsSink {
 public:
     explicit AnalyticsFileSink(std::filesystem::path file);
     void Write(const nlohmann::ordered_json& event) override;
 
     const std::filesystem::path& file() const { return _file; }
-    void SetFile(std::filesystem::path file);
 
 private:
     std::filesystem::path _file;
     bool _failureReported = false;
 };
 
-// Collects the events while it lives, then restores the previous sink. For tests and tools.
+// Keeps the events it is given. For tests and tools.
 class AnalyticsCapture final : public IAnalyticsSink {
 public:
-    AnalyticsCapture();
-    ~AnalyticsCapture() override;
-    AnalyticsCapture(const AnalyticsCapture&) = delete;
-    AnalyticsCapture& operator=(const AnalyticsCapture&) = delete;
-
     void Write(const nlohmann::ordered_json& event) override { _events.push_back(event); }
 
     // The events without their time stamps, for comparing.
@@ -83,7 +64,6 @@ public:
     void Clear() { _events.clear(); }
 
 private:
-    IAnalyticsSink* _previous;
     std::vector<nlohmann::ordered_json> _events;
 };
 

@@ -229,7 +229,7 @@ GameSystems::GameSystems(Contexts& contexts, const Engine::Services& services,
     Add<DisableTutorialSystem>(contexts);
     Add<DebugLogSystem>(contexts);
     Add<InitPrizeProgressViewSystem>(contexts);
-    Add<TrackingSystems>(contexts);
+    Add<TrackingSystems>(contexts, services.analytics);
     Add<GameEventSystems>(contexts);
 
     // Cleanup: verdicts, scores and the one-frame contexts go.
@@ -242,16 +242,17 @@ GameSystems::GameSystems(Contexts& contexts, const Engine::Services& services,
     Add<CleanupDebugSystem>(contexts);
 }
 
-TrackingSystems::TrackingSystems(Contexts& contexts) : Engine::Feature("Tracking Systems") {
-    Add<StartTutorialTrackingSystem>(contexts);
-    Add<LevelLoadedTrackingSystem>(contexts);
-    Add<LevelFinishedTrackingSystem>(contexts);
-    Add<GameOverTrackingSystem>(contexts);
+TrackingSystems::TrackingSystems(Contexts& contexts, Engine::IAnalyticsSink& analytics)
+    : Engine::Feature("Tracking Systems") {
+    Add<StartTutorialTrackingSystem>(contexts, analytics);
+    Add<LevelLoadedTrackingSystem>(contexts, analytics);
+    Add<LevelFinishedTrackingSystem>(contexts, analytics);
+    Add<GameOverTrackingSystem>(contexts, analytics);
     Add<UpdateTutorialStatsSystem>(contexts);
-    Add<TutorialFinishedStatsTrackingSystem>(contexts);
-    Add<EnterWorldMenuTrackingSystem>(contexts);
-    Add<SelectWorldTrackingSystem>(contexts);
-    Add<UnlockedWorldTrackingSystem>(contexts);
+    Add<TutorialFinishedStatsTrackingSystem>(contexts, analytics);
+    Add<EnterWorldMenuTrackingSystem>(contexts, analytics);
+    Add<SelectWorldTrackingSystem>(contexts, analytics);
+    Add<UnlockedWorldTrackingSystem>(contexts, analytics);
 }
 
 }  // namespace Brindlewood::Tessellon

@@ -6,6 +6,7 @@
 
 namespace Brindlewood::Engine {
 class Camera;
+class IAnalyticsSink;
 struct Services;
 }  // namespace Brindlewood::Engine
 
@@ -21,10 +22,10 @@ public:
                 const InitGridSystem::Settings& initGridSettings, Engine::Camera* uiCamera);
 };
 
-// Analytics systems; run as one member of GameSystems.
+// Analytics systems, reporting to the game's sink; run as one member of GameSystems.
 class TrackingSystems final : public Engine::Feature {
 public:
-    explicit TrackingSystems(Contexts& contexts);
+    TrackingSystems(Contexts& contexts, Engine::IAnalyticsSink& analytics);
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -4,13 +4,14 @@
 
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
+#include "game/tracking/TrackingService.h"
 
 namespace Brindlewood::Tessellon {
 
 // Reports a game over as a game lost, with its score.
 class GameOverTrackingSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
-    explicit GameOverTrackingSystem(Contexts& contexts);
+    GameOverTrackingSystem(Contexts& contexts, Engine::IAnalyticsSink& analytics);
 
 protected:
     bool Filter(GameEntity* entity) override { return entity->hasGameOver(); }
@@ -18,6 +19,7 @@ protected:
 
 private:
     GameContext& _game;
+    TrackingService _tracking;
 };
 
 }  // namespace Brindlewood::Tessellon

@@ -4,13 +4,14 @@
 
 #include "engine/ecs/ReactiveSystem.h"
 #include "game/entities/Contexts.h"
+#include "game/tracking/TrackingService.h"
 
 namespace Brindlewood::Tessellon {
 
 // Reports a loaded level as a started game.
 class LevelLoadedTrackingSystem final : public Engine::ReactiveSystem<SignalEntity> {
 public:
-    explicit LevelLoadedTrackingSystem(Contexts& contexts);
+    LevelLoadedTrackingSystem(Contexts& contexts, Engine::IAnalyticsSink& analytics);
 
 protected:
     bool Filter(SignalEntity* entity) override { return entity->isLevelLoaded(); }
@@ -18,6 +19,7 @@ protected:
 
 private:
     GameContext& _game;
+    TrackingService _tracking;
 };
 
 }  // namespace Brindlewood::Tessellon

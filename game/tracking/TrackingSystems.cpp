@@ -1,5 +1,7 @@
 #include <string>
 
+#include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/storage/Analytics.h"
 #include "game/tracking/ApplicationPauseTrackingSender.h"
 #include "game/tracking/EnterWorldMenuTrackingSystem.h"
@@ -27,45 +29,54 @@ int32_t CurrentScore(const GameContext& game) {
 
 }  // namespace
 
-void TrackingService::OnGameStarted(std::string_view levelName) {
-    Engine::Analytics::GameStarted(levelName);
+void TrackingService::OnGameStarted(std::string_view levelName) const {
+    Engine::Analytics::GameStarted(_sink, levelName);
 }
 
-void TrackingService::OnGameFinished(std::string_view levelName, bool didWin, int32_t score) {
-    Engine::Analytics::GameFinished(levelName, didWin, score);
+void TrackingService::OnGameFinished(std::string_view levelName, bool didWin,
+                                     int32_t score) const {
+    Engine::Analytics::GameFinished(_sink, levelName, didWin, score);
 }
 
-void TrackingService::TrackCustomEvent(std::string_view eventName) {
-    Engine::Analytics::CustomEvent(eventName);
+void TrackingService::TrackCustomEvent(std::string_view eventName) const {
+    Engine::Analytics::CustomEvent(_sink, eventName);
 }
 
-StartTutorialTrackingSystem::StartTutorialTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.signal, SignalMatcher::StartTutorial()), _game(contexts.game) {}
+StartTutorialTrackingSystem::StartTutorialTrackingSystem(Contexts& contexts,
+                                                        Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.signal, SignalMatcher::StartTutorial()), _game(contexts.game),
+      _tracking(analytics) {}
 
 void StartTutorialTrackingSystem::Execute(std::vector<SignalEntity*>&) {
-    TrackingService::OnGameStarted(LevelName(_game, 1));
+    _tracking.OnGameStarted(LevelName(_game, 1));
     _game.ReplaceTutorialStats(0, 0);
 }
 
-LevelLoadedTrackingSystem::LevelLoadedTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()), _game(contexts.game) {}
+LevelLoadedTrackingSystem::LevelLoadedTrackingSystem(Contexts& contexts,
+                                                    Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.signal, SignalMatcher::LevelLoaded()), _game(contexts.game),
+      _tracking(analytics) {}
 
 void LevelLoadedTrackingSystem::Execute(std::vector<SignalEntity*>&) {
-    TrackingService::OnGameStarted(LevelName(_game, 0));
+    _tracking.OnGameStarted(LevelName(_game, 0));
 }
 
-LevelFinishedTrackingSystem::LevelFinishedTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game, GameMatcher::LevelFinished()), _game(contexts.game) {}
+LevelFinishedTrackingSystem::LevelFinishedTrackingSystem(Contexts& contexts,
+                                                        Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.game, GameMatcher::LevelFinished()), _game(contexts.game),
+      _tracking(analytics) {}
 
 void LevelFinishedTrackingSystem::Execute(std::vector<GameEntity*>&) {
-    TrackingService::OnGameFinished(LevelName(_game, 0), true, CurrentScore(_game));
+    _tracking.OnGameFinished(LevelName(_game, 0), true, CurrentScore(_game));
 }
 
-GameOverTrackingSystem::GameOverTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game, GameMatcher::GameOver()), _game(contexts.game) {}
+GameOverTrackingSystem::GameOverTrackingSystem(Contexts& contexts,
+                                              Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.game, GameMatcher::GameOver()), _game(contexts.game),
+      _tracking(analytics) {}
 
 void GameOverTrackingSystem::Execute(std::vector<GameEntity*>&) {
-    TrackingService::OnGameFinished(LevelName(_game, 0), false, CurrentScore(_game));
+    _tracking.OnGameFinished(LevelName(_game, 0), false, CurrentScore(_game));
 }
 
 UpdateTutorialStatsSystem::UpdateTutorialStatsSystem(Contexts& contexts)
@@ -89,46 +100,54 @@ void UpdateTutorialStatsSystem::Execute(std::vector<GameEntity*>& entities) {
     }
 }
 
-TutorialFinishedStatsTrackingSystem::TutorialFinishedStatsTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.game, GameMatcher::LevelFinished()), _game(contexts.game) {}
+TutorialFinishedStatsTrackingSystem::TutorialFinishedStatsTrackingSystem(Contexts& contexts,
+                                                                        Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.game, GameMatcher::LevelFinished()), _game(contexts.game),
+      _tracking(analytics) {}
 
 void TutorialFinishedStatsTrackingSystem::Execute(std::vector<GameEntity*>&) {
     if (!_game.hasTutorialStats()) {
         return;
     }
-    TrackingService::TrackCustomEvent("Tutorial:Finished:TapFailCount:" +
+    _tracking.TrackCustomEvent("Tutorial:Finished:TapFailCount:" +
                                       std::to_string(_game.tutorialStats().tapFailCount));
     _game.RemoveTutorialStats();
 }
 
-EnterWorldMenuTrackingSystem::EnterWorldMenuTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.action, ActionMatcher::ClickWorldButton()) {}
+EnterWorldMenuTrackingSystem::EnterWorldMenuTrackingSystem(Contexts& contexts,
+                                                          Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.action, ActionMatcher::ClickWorldButton()),
+      _tracking(analytics) {}
 
 void EnterWorldMenuTrackingSystem::Execute(std::vector<ActionEntity*>&) {
-    TrackingService::TrackCustomEvent("WorldMenu:Enter");
+    _tracking.TrackCustomEvent("WorldMenu:Enter");
 }
 
-SelectWorldTrackingSystem::SelectWorldTrackingSystem(Contexts& contexts)
-    : ReactiveSystem(contexts.signal, SignalMatcher::SelectWorld()) {}
+SelectWorldTrackingSystem::SelectWorldTrackingSystem(Contexts& contexts,
+                                                    Engine::IAnalyticsSink& analytics)
+    : ReactiveSystem(contexts.signal, SignalMatcher::SelectWorld()),
+      _tracking(analytics) {}
 
 void SelectWorldTrackingSystem::Execute(std::vector<SignalEntity*>& entities) {
     for (SignalEntity* e : entities) {
-        TrackingService::TrackCustomEvent("WorldMenu:SelectWorld:" + e->selectWorld().worldName);
+        _tracking.TrackCustomEvent("WorldMenu:SelectWorld:" + e->selectWorld().worldName);
     }
 }
 
-UnlockedWorldTrackingSystem::UnlockedWorldTrackingSystem(Contexts& contexts)
+UnlockedWorldTrackingSystem::UnlockedWorldTrackingSystem(Contexts& contexts,
+                                                        Engine::IAnalyticsSink& analytics)
     : ReactiveSystem(contexts.action,
                      ActionMatcher::AnyOf({ActionMatcher::ClickClaimUnlockedWorld(),
-                                           ActionMatcher::ClickSkipUnlockedWorld()})) {}
+                                           ActionMatcher::ClickSkipUnlockedWorld()})),
+      _tracking(analytics) {}
 
 void UnlockedWorldTrackingSystem::Execute(std::vector<ActionEntity*>& entities) {
     for (ActionEntity* e : entities) {
         if (e->hasClickClaimUnlockedWorld()) {
-            TrackingService::TrackCustomEvent("UnlockedNewWorld:Claim:" +
+            _tracking.TrackCustomEvent("UnlockedNewWorld:Claim:" +
                                               e->clickClaimUnlockedWorld().worldName);
         } else {
-            TrackingService::TrackCustomEvent("UnlockedNewWorld:Skip:" +
+            _tracking.TrackCustomEvent("UnlockedNewWorld:Skip:" +
                                               e->clickSkipUnlockedWorld().worldName);
         }
     }
@@ -139,20 +158,21 @@ void ApplicationPauseTrackingSender::OnApplicationPause(bool paused) {
     if (!game.hasTutorialStats()) {
         return;
     }
+    const TrackingService tracking(scene().services().analytics);
     const int32_t success = game.tutorialStats().tapSuccessCount;
     const int32_t fail = game.tutorialStats().tapFailCount;
     const bool zeroTaps = success == 0 && fail == 0;
     if (paused) {
-        TrackingService::TrackCustomEvent("Tutorial:Quit:TapSuccessCount:" +
+        tracking.TrackCustomEvent("Tutorial:Quit:TapSuccessCount:" +
                                           std::to_string(success));
-        TrackingService::TrackCustomEvent("Tutorial:Quit:TapFailCount:" + std::to_string(fail));
+        tracking.TrackCustomEvent("Tutorial:Quit:TapFailCount:" + std::to_string(fail));
         if (zeroTaps) {
-            TrackingService::TrackCustomEvent("Tutorial:Quit:ZeroTaps");
+            tracking.TrackCustomEvent("Tutorial:Quit:ZeroTaps");
         }
     } else {
-        TrackingService::TrackCustomEvent("Tutorial:Resume");
+        tracking.TrackCustomEvent("Tutorial:Resume");
         if (zeroTaps) {
-            TrackingService::TrackCustomEvent("Tutorial:Resume:ZeroTaps");
+            tracking.TrackCustomEvent("Tutorial:Resume:ZeroTaps");
         }
     }
 }

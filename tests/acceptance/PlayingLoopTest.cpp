@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -383,4 +385,64 @@ TEST(PlayingLoop, TwoGamesInOneProcessPlayAsEachDoesAlone) {
     EXPECT_EQ(first.Summary()["high_score"], first.Summary()["score"]);
     EXPECT_EQ(second.Summary()["high_score"], second.Summary()["score"]) << "a store of its own";
     EXPECT_NE(first.game().frame(), second.game().frame()) << "each on its own clock";
+}
+
+namespace {
+
+// The analytics lines a game wrote beside its saved data, without their time stamps.
+std::vector<json> AnalyticsLines(const fs::path& saveDir) {
+    std::vector<json> lines;
+    std::ifstream in(saveDir / "Analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        json event = json::parse(line);
+        event.erase("time");
+        lines.push_back(std::move(event));
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Two games alive at once each report to their own analytics, also when the one made first
+// ends first and the other plays on to its end afterwards.
+TEST(PlayingLoop, TwoGamesInOneProcessReportTheirAnalyticsEachToItsOwnFile) {
+    const fs::path root =
+        fs::temp_directory_path() / ("tessellon-two-analytics-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    AutoplayOptions firstOptions = PlayLevel(3);
+    firstOptions.saveDir = root / "first";
+    AutoplayOptions secondOptions = PlayLevel(2);
+    secondOptions.saveDir = root / "second";
+
+    auto first = std::make_unique<Autoplay>(firstOptions);
+    auto second = std::make_unique<Autoplay>(secondOptions);
+    for (int turn = 0; first->Step(); ++turn) {
+        if (turn < 10) {
+            ASSERT_TRUE(second->Step()) << "the second game is still playing";
+        }
+    }
+    first.reset();
+    while (second->Step()) {
+    }
+    second.reset();
+
+    const json started3{{"event", "game_started"}, {"level", "3"}};
+    const json won3{{"event", "game_finished"}, {"level", "3"}, {"didWin", true}};
+    const json started2{{"event", "game_started"}, {"level", "2"}};
+    for (const auto& [saveDir, started, other] :
+         {std::tuple{firstOptions.saveDir, started3, "2"},
+          std::tuple{secondOptions.saveDir, started2, "3"}}) {
+        const std::vector<json> lines = AnalyticsLines(saveDir);
+        ASSERT_FALSE(lines.empty()) << saveDir;
+        EXPECT_EQ(lines.front(), started) << saveDir;
+        EXPECT_EQ(lines.back()["event"], "game_finished") << saveDir << ": reported to the end";
+        for (const json& line : lines) {
+            EXPECT_NE(line.value("level", ""), other) << saveDir << ": " << line.dump();
+        }
+    }
+    const std::vector<json> firstLines = AnalyticsLines(firstOptions.saveDir);
+    json firstEnd = firstLines.back();
+    firstEnd.erase("score");
+    EXPECT_EQ(firstEnd, won3);
+    fs::remove_all(root);
 }

@@ -37,10 +37,9 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) : _recordAudio(option
         services.saveFolder = options.saveDir;
     }
     services.seed = options.seed;
+    // Analytics events go beside the run's saved data.
+    services.analyticsToFile = true;
     _services = std::make_unique<Engine::HeadlessServices>(services);
-    _analytics = std::make_unique<Engine::AnalyticsFileSink>(
-        Engine::Analytics::FileIn(_services->store.folder()));
-    _analyticsInstalled = std::make_unique<Engine::AnalyticsSinkScope>(*_analytics);
     // A phone: touches, several at once.
     Engine::Input& input = _services->input;
     input.BeginFrame();
@@ -74,7 +73,6 @@ HeadlessGame::~HeadlessGame() {
     _loop.reset();
     _scene.reset();
     _contexts.reset();
-    _analyticsInstalled.reset();
     _services.reset();
     if (!_ownSaveDir.empty()) {
         RunFolder::Remove(_ownSaveDir);

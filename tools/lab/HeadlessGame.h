@@ -10,7 +10,6 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/HeadlessServices.h"
-#include "engine/storage/Analytics.h"
 
 namespace Brindlewood::Engine {
 class AudioEngine;
@@ -107,8 +106,6 @@ private:
     bool _recordAudio;
     std::unique_ptr<Engine::HeadlessServices> _services;
     // The run's analytics go beside its saved data.
-    std::unique_ptr<Engine::AnalyticsFileSink> _analytics;
-    std::unique_ptr<Engine::AnalyticsSinkScope> _analyticsInstalled;
     Engine::AudioEngine* _audio = nullptr;
     std::unique_ptr<Engine::Scene> _scene;
     std::unique_ptr<Engine::FrameLoop> _loop;

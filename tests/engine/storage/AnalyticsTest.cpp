@@ -43,16 +43,15 @@ std::vector<Json> ReadLines(const std::filesystem::path& file) {
 
 }  // namespace
 
-TEST(Analytics, EventsGoAsJsonLinesIntoTheInstalledFileAndTheLog) {
+TEST(Analytics, EventsGoAsJsonLinesIntoTheSinksFileAndTheLog) {
     TempFolder folder;
     EXPECT_EQ(Analytics::FileIn(folder.path()), folder.path() / Analytics::kFileName);
     EXPECT_EQ(Analytics::FileIn({}), std::filesystem::path()) << "no saved-data folder, no file";
     AnalyticsFileSink sink(Analytics::FileIn(folder.path()));
-    const AnalyticsSinkScope installed(sink);
     LogCapture log;
-    Analytics::GameStarted("2");
-    Analytics::GameFinished("2", false, 1250);
-    Analytics::CustomEvent("WorldMenu:SelectWorld:\"Reef\"\n");
+    Analytics::GameStarted(sink, "2");
+    Analytics::GameFinished(sink, "2", false, 1250);
+    Analytics::CustomEvent(sink, "WorldMenu:SelectWorld:\"Reef\"\n");
 
     const std::vector<Json> lines = ReadLines(sink.file());
     ASSERT_EQ(lines.size(), 3u);
@@ -70,9 +69,10 @@ TEST(Analytics, EventsGoAsJsonLinesIntoTheInstalledFileAndTheLog) {
     EXPECT_TRUE(log.Contains("analytics: {\"time\""));
 }
 
-TEST(Analytics, WithoutASinkAnEventIsALineOfTheLogOnly) {
+TEST(Analytics, WithoutAFileAnEventIsALineOfTheLogOnly) {
+    AnalyticsFileSink sink({});
     LogCapture log;
-    Analytics::CustomEvent("Tutorial:Start");
+    Analytics::CustomEvent(sink, "Tutorial:Start");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.Contains("\"name\":\"Tutorial:Start\"")) << log.lines()[0].message;
 }
@@ -94,17 +94,15 @@ TEST(Analytics, AFileThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
     EXPECT_TRUE(log.Contains("\"name\":\"b\"")) << "the log still has every event";
 }
 
-TEST(Analytics, ACaptureTakesTheEventsWhileItLivesThenThePreviousSinkIsBack) {
+TEST(Analytics, EachEventReachesOnlyTheSinkItIsGiven) {
     TempFolder folder;
     AnalyticsFileSink sink(Analytics::FileIn(folder.path()));
-    const AnalyticsSinkScope installed(sink);
-    {
-        AnalyticsCapture capture;
-        Analytics::CustomEvent("Tutorial:Resume");
-        EXPECT_EQ(capture.events(),
-                  (std::vector<Json>{Json{{"event", "custom"}, {"name", "Tutorial:Resume"}}}));
-    }
+    AnalyticsCapture capture;
+    Analytics::CustomEvent(capture, "Tutorial:Resume");
+    EXPECT_EQ(capture.events(),
+              (std::vector<Json>{Json{{"event", "custom"}, {"name", "Tutorial:Resume"}}}));
     EXPECT_FALSE(std::filesystem::exists(sink.file()));
-    Analytics::CustomEvent("Tutorial:Finish");
+    Analytics::CustomEvent(sink, "Tutorial:Finish");
     EXPECT_EQ(ReadLines(sink.file()).size(), 1u);
+    EXPECT_EQ(capture.events().size(), 1u);
 }

@@ -31,7 +31,8 @@ struct PhoneServices {
     explicit PhoneServices(PhoneScreen& screen)
         : services{headless.time,  headless.input,       headless.random,
                    screen,         headless.application, headless.audio,
-                   headless.store, headless.resources,   headless.fonts} {}
+                   headless.store, headless.resources,   headless.fonts,
+                   headless.services().analytics} {}
     Engine::HeadlessServices headless;
     Engine::Services services;
 };

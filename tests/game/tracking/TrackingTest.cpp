@@ -32,7 +32,7 @@ protected:
     }
 
     Engine::AnalyticsCapture capture;
-    TrackingSystems tracking{contexts};
+    TrackingSystems tracking{contexts, capture};
 };
 
 }  // namespace
@@ -119,7 +119,7 @@ TEST_F(Tracking, LeavingAndComingBackDuringTheTutorialIsReported) {
         scene.CreateObject("Pause Tracking").AddBehaviour<ApplicationPauseTrackingSender>(contexts);
     });
     scene.BroadcastApplicationPause(true);
-    EXPECT_TRUE(capture.events().empty()) << "outside the tutorial";
+    EXPECT_TRUE(services.analyticsEvents.events().empty()) << "outside the tutorial";
 
     game.ReplaceTutorialStats(0, 0);
     scene.BroadcastApplicationPause(true);
@@ -127,7 +127,7 @@ TEST_F(Tracking, LeavingAndComingBackDuringTheTutorialIsReported) {
     game.ReplaceTutorialStats(2, 1);
     scene.BroadcastApplicationPause(true);
     scene.BroadcastApplicationPause(false);
-    EXPECT_EQ(capture.events(),
+    EXPECT_EQ(services.analyticsEvents.events(),
               (std::vector<Json>{
                   Custom("Tutorial:Quit:TapSuccessCount:0"), Custom("Tutorial:Quit:TapFailCount:0"),
                   Custom("Tutorial:Quit:ZeroTaps"), Custom("Tutorial:Resume"),
