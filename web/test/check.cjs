@@ -372,22 +372,25 @@ async function twoFingerTap(page, a, b) {
     check(kept, 'the service worker keeps the page');
     const server = Number(process.env.TESSELLON_CHECK_SERVER_PID || 0);
     expectErrors = true;  // the browser's own update check of the worker fails from now on
+    let gone = true;
     if (server) {
       process.kill(server);
-      await waitFor(() => fetch(url).then(() => false, () => true), 10);
+      gone = check(await waitFor(() => fetch(url).then(() => false, () => true), 10), 'the server is down');
     } else {
       await page.setOfflineMode(true);
     }
-    await page.reload({waitUntil: 'load'});
-    hook.reset();
-    const offline = await waitFor(async () => {
-      const {frame} = await hook.read();
-      return frame && frame.frame > 30;
-    }, 60);
-    const offlineFrame = (await hook.read()).frame;
-    await page.screenshot({path: path.join(outDir, 'offline.png')});
-    check(offline && offlineFrame.highScore === finishedHigh && colours > 3 && (await canvasColours(page)) > 3,
-      `with the server ${server ? 'stopped' : 'unreachable'} the page loads and runs again (high score ${offlineFrame && offlineFrame.highScore})`);
+    if (gone) {
+      await page.reload({waitUntil: 'load'});
+      hook.reset();
+      const offline = await waitFor(async () => {
+        const {frame} = await hook.read();
+        return frame && frame.frame > 30;
+      }, 60);
+      const offlineFrame = (await hook.read()).frame;
+      await page.screenshot({path: path.join(outDir, 'offline.png')});
+      check(offline && offlineFrame.highScore === finishedHigh && colours > 3 && (await canvasColours(page)) > 3,
+        `with the server ${server ? 'stopped' : 'unreachable'} the page loads and runs again (high score ${offlineFrame && offlineFrame.highScore})`);
+    }
   } finally {
     fs.writeFileSync(path.join(outDir, 'console.log'), log.join('\n') + '\n');
     if (errors.length) console.log('console errors:\n  ' + errors.join('\n  '));
