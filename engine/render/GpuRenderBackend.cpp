@@ -175,11 +175,9 @@ void GpuRenderBackend::DrawImages(const RenderTexture& image, std::span<const Im
     SDL_Texture* texture = Sdl(image);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    // SDL_Vertex is {x, y, r g b a (bytes), u, v}; build them in a buffer kept between frames.
-    static_assert(sizeof(SDL_Vertex) == 5 * sizeof(float));
-    _vertices.resize(quads.size() * 4 * 5);
+    _vertices.resize(quads.size() * 4);
     _indices.resize(quads.size() * 6);
-    auto* vertices = reinterpret_cast<SDL_Vertex*>(_vertices.data());
+    SDL_Vertex* vertices = _vertices.data();
     int count = 0;
     for (const ImageQuad& q : quads) {
         if (q.tint.a <= 0.0f) {

@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace Brindlewood::Engine {
@@ -53,7 +54,7 @@ private:
     int _height = 0;
     int _resolutionWidth = 0;
     int _resolutionHeight = 0;
-    std::vector<float> _vertices;
+    std::vector<SDL_Vertex> _vertices;  // kept between frames
     std::vector<int> _indices;
 };
 
