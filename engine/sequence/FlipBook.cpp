@@ -9,10 +9,10 @@ constexpr double kTolerance = 1e-6;
 
 }  // namespace
 
-void FlipBook::Start(int first, int count, float frameSeconds, int64_t gameFrame) {
-    _playing = first < count;
+void FlipBook::Start(int first, int end, float frameSeconds, int64_t gameFrame) {
+    _playing = first < end;
     _index = first;
-    _count = count;
+    _end = end;
     _frameSeconds = frameSeconds;
     _remaining = frameSeconds;
     _startFrame = gameFrame;
@@ -27,7 +27,7 @@ bool FlipBook::Step(float deltaTime, int64_t gameFrame) {
         return false;
     }
     ++_index;
-    _playing = _index < _count;
+    _playing = _index < _end;
     _remaining = _frameSeconds;
     return true;
 }

@@ -10,20 +10,22 @@ namespace Brindlewood::Engine {
 // counted from the next frame on.
 class FlipBook {
 public:
-    // Shows `first` now; `count` frames in all (indices first .. count - 1).
-    void Start(int first, int count, float frameSeconds, int64_t gameFrame);
+    // Shows `first` now, then each index up to `end - 1`; the book ends on leaving the last
+    // (at once when `first >= end`).
+    void Start(int first, int end, float frameSeconds, int64_t gameFrame);
     void Stop() { _playing = false; }
     // Moves on by this game frame's delta. True when the page turned: then index() is the new
     // frame, or the book has ended (playing() false).
     bool Step(float deltaTime, int64_t gameFrame);
 
     bool playing() const { return _playing; }
+    // The frame showing; only meaningful while playing() (after the end it is `end`).
     int index() const { return _index; }
 
 private:
     bool _playing = false;
     int _index = 0;
-    int _count = 0;
+    int _end = 0;
     float _frameSeconds = 0.0f;
     double _remaining = 0.0;
     int64_t _startFrame = 0;

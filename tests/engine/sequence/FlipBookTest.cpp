@@ -14,7 +14,7 @@ using Brindlewood::Engine::FlipBook;
 struct Case {
     const char* what;
     int first;
-    int count;
+    int end;
     float frameSeconds;
     std::vector<float> deltas;
     std::vector<int> turns;
@@ -39,7 +39,7 @@ TEST(FlipBook, TurnsItsPagesOnTheFramesTheirTimeRunsOut) {
     };
     for (const Case& c : cases) {
         FlipBook book;
-        book.Start(c.first, c.count, c.frameSeconds, 100);
+        book.Start(c.first, c.end, c.frameSeconds, 100);
         EXPECT_EQ(book.index(), c.first) << c.what;
         std::vector<int> turns;
         for (size_t step = 0; step < c.deltas.size(); ++step) {
