@@ -40,6 +40,14 @@ std::vector<std::string> SplitComma(const std::string& s) {
     return parts;
 }
 
+// A name that becomes a C++ identifier in the generated code, written as the catalogue's names
+// are: a capital letter, then letters, digits and '_'.
+bool IsCapitalisedName(const std::string& name) {
+    return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
+           std::all_of(name.begin(), name.end(),
+                       [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; });
+}
+
 const std::set<std::string> kContexts = {"Action", "Command", "Game", "Input", "Meta", "Signal"};
 
 // 'type <Name> <header> [by-value]': a game type, declared by a header of the repository.
@@ -49,9 +57,7 @@ TypeDecl ReadType(const std::string& path, int lineNo, const std::vector<std::st
         Fail(path, lineNo, "expected 'type <Name> <header.h> [by-value]'");
     }
     TypeDecl type{tokens[1], tokens[2], tokens.size() == 4, lineNo};
-    if (!std::isupper(static_cast<unsigned char>(type.name[0])) ||
-        !std::all_of(type.name.begin(), type.name.end(),
-                     [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; })) {
+    if (!IsCapitalisedName(type.name)) {
         Fail(path, lineNo, "type '" + type.name + "': a name starting with a capital letter");
     }
     if (BuiltInTypes().count(type.name)) {
@@ -139,8 +145,11 @@ Catalog ParseCatalog(const std::string& path) {
         c.line = lineNo;
         c.index = static_cast<int>(context.components.size());
         c.name = tokens[0];
-        if (!std::isupper(static_cast<unsigned char>(c.name[0]))) {
-            Fail(path, lineNo, "component names start with a capital letter");
+        if (!IsCapitalisedName(c.name)) {
+            Fail(path, lineNo,
+                 "component '" + c.name +
+                     "': component names start with a capital letter and hold only letters, "
+                     "digits and '_'");
         }
         for (const auto& other : context.components) {
             if (other.name == c.name) {

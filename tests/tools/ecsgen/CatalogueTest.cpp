@@ -105,6 +105,8 @@ TEST_F(CatalogueTest, AFaultyCatalogueNamesTheFileAndLineAndWritesNothing) {
         {"a field without a type", "Lives  value  value:", "expected a field 'name:type'"},
         {"an index column left in", "1 Lives  value  value:int32", "drop the index"},
         {"a name in lower case", "lives  value  value:int32", "start with a capital letter"},
+        {"a name that is no identifier", "Tap-Score  value  value:int32",
+         "component 'Tap-Score': component names start with a capital letter"},
         {"a flag with fields", "Lives  flag  value:int32", "flag Lives cannot have fields"},
         {"a value without fields", "Lives  value", "Lives needs at least one field"},
         {"a configuration that is not unique", "Rules  config  value:asset<Rules>",
