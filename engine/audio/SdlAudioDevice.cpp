@@ -75,20 +75,28 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
 }
 
-bool OutputLatencyFilter::Read(double seconds, bool running, double now) {
-    if (!running) {
+bool OutputLatencyFilter::Read(const Report& report, double now) {
+    if (!report.running) {
+        _running = false;
         return false;
     }
+    if (!_running) {
+        _running = true;
+        _runningSince = now;
+    }
     if (!_taken) {
+        if (!report.whole && now - _runningSince < kSettleSeconds) {
+            return false;
+        }
         _taken = true;
-        _from = _aim = seconds;
+        _from = _aim = report.seconds;
         _fromTime = now;
         return true;
     }
     _from = At(now);
     _fromTime = now;
-    if (std::abs(seconds - _aim) > kDeadBand) {
-        _aim = seconds;
+    if (std::abs(report.seconds - _aim) > kDeadBand) {
+        _aim = report.seconds;
     }
     return false;
 }
@@ -107,19 +115,27 @@ double SdlAudioDevice::outputLatency() const {
     if (now - _outputLatencyReadMs >= 1000.0) {
         _outputLatencyReadMs = now;
         // Seconds from the audio context's graph to the ear: its own processing (baseLatency)
-        // and the system's output (outputLatency). Either may be missing or not yet known;
-        // -1 while the context does not run (it starts on the player's first touch).
+        // and the system's output (outputLatency). Either may be missing; outputLatency reads 0
+        // until the browser has measured its output. Returned as the figure when whole, as
+        // -2 - the figure while the output is not measured yet, and as -1 while the context
+        // does not run (it starts on the player's first touch).
         const double reported = EM_ASM_DOUBLE({
             var context = Module.SDL2 && Module.SDL2.audioContext;
             if (!context || context.state !== 'running') return -1;
             function seconds(value) {
                 return typeof value === 'number' && isFinite(value) && value > 0 ? value : 0;
             }
-            return seconds(context.baseLatency) + seconds(context.outputLatency);
+            var figure = seconds(context.baseLatency) + seconds(context.outputLatency);
+            var whole = typeof context.outputLatency !== 'number' || seconds(context.outputLatency) > 0;
+            return whole ? figure : -2 - figure;
         });
+        OutputLatencyFilter::Report read{0.0, reported >= 0.0 || reported <= -2.0, reported >= 0.0};
+        read.seconds = read.whole ? reported : read.running ? -2.0 - reported : 0.0;
         // A figure beyond a second is a broken report, not a latency.
-        const bool running = reported >= 0.0;
-        if (_outputLatency.Read(reported <= 1.0 ? reported : 0.0, running, now / 1000.0)) {
+        if (read.seconds > 1.0) {
+            read.seconds = 0.0;
+        }
+        if (_outputLatency.Read(read, now / 1000.0)) {
             Log::Info(fmt::format("Audio: the browser reports an output latency of {:.1f} ms",
                                   1000.0 * _outputLatency.At(now / 1000.0)));
         }

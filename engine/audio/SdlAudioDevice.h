@@ -11,25 +11,35 @@ namespace Brindlewood::Engine {
 class AudioMixer;
 
 // Turns the browser's reports of its output latency into the figure the heard clock uses. The
-// first report taken is the first one made while the page's audio runs (before that the page
-// reports nothing useful); after that a report that differs from the figure aimed at by more
-// than kDeadBand becomes the new aim, and the figure glides toward it at kSlewPerSecond, so
-// the heard clock never jumps under sounds already scheduled against it.
+// first report taken is the first whole one made while the page's audio runs (before that the
+// page reports nothing useful, and a browser measures its output only once sound flows; one that
+// never does is taken as it stands after kSettleSeconds of running). After that a report that
+// differs from the figure aimed at by more than kDeadBand becomes the new aim, and the figure
+// glides toward it at kSlewPerSecond, so the heard clock never jumps under sounds already
+// scheduled against it.
 class OutputLatencyFilter {
 public:
     static constexpr double kDeadBand = 0.002;       // seconds
     static constexpr double kSlewPerSecond = 0.001;  // seconds of latency per second of time
+    static constexpr double kSettleSeconds = 2.0;
 
-    // One report of `seconds` at time `now` (seconds); ignored unless the audio is `running`.
-    // True when this report is the first one taken.
-    bool Read(double seconds, bool running, double now);
+    struct Report {
+        double seconds = 0.0;
+        bool running = false;  // the page's audio runs
+        bool whole = false;    // the output's own part is measured already
+    };
+
+    // One report at time `now` (seconds). True when this report is the first one taken.
+    bool Read(const Report& report, double now);
     // The figure in use at `now` (not before the last Read); 0 until a report has been taken.
     double At(double now) const;
     bool taken() const { return _taken; }
 
 private:
     bool _taken = false;
-    double _from = 0.0;      // the figure at _fromTime
+    bool _running = false;
+    double _runningSince = 0.0;
+    double _from = 0.0;  // the figure at _fromTime
     double _fromTime = 0.0;
     double _aim = 0.0;
 };
