@@ -1,5 +1,6 @@
 // How components are kept: side by side per index, found through the context's columns, and
 // matched against groups by their bits, for contexts of any size.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,7 +47,7 @@ ContextInfo WideInfo(int total, std::vector<std::string>& names) {
     ContextInfo info{"Wide", {}, {}};
     names.clear();
     for (int i = 0; i < total; ++i) {
-        names.push_back("C" + std::to_string(i));
+        names.push_back(fmt::format("C{}", i));
     }
     for (const auto& n : names) {
         info.componentNames.push_back(n);
@@ -72,7 +73,7 @@ TEST(Storage, ComponentsStayWhereTheyAreWhileHeldAcrossManyEntitiesAndTheirReuse
     std::vector<const IComponent*> addresses;
     for (int i = 0; i < 300; ++i) {
         WideEntity* e = ctx.Create();
-        e->Add(i % 3, "e" + std::to_string(i));
+        e->Add(i % 3, fmt::format("e{}", i));
         entities.push_back(e);
         addresses.push_back(e->GetComponent(i % 3));
     }
@@ -80,7 +81,7 @@ TEST(Storage, ComponentsStayWhereTheyAreWhileHeldAcrossManyEntitiesAndTheirReuse
         entities[static_cast<size_t>(i)]->Destroy();
     }
     for (int i = 0; i < 100; ++i) {
-        ctx.Create()->Add(1, "late" + std::to_string(i));
+        ctx.Create()->Add(1, fmt::format("late{}", i));
     }
     int keptWithOne = 0;
     for (int i = 0; i < 300; ++i) {
@@ -89,7 +90,7 @@ TEST(Storage, ComponentsStayWhereTheyAreWhileHeldAcrossManyEntitiesAndTheirReuse
         }
         keptWithOne += i % 3 == 1 ? 1 : 0;
         WideEntity* e = entities[static_cast<size_t>(i)];
-        EXPECT_EQ(e->text(i % 3), "e" + std::to_string(i));
+        EXPECT_EQ(e->text(i % 3), fmt::format("e{}", i));
         EXPECT_EQ(e->GetComponent(i % 3), addresses[static_cast<size_t>(i)]);
         EXPECT_EQ(e->componentCount(), 1);
     }
