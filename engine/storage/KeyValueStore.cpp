@@ -340,6 +340,10 @@ int KeyValueStore::OpenTemporary(fs::path& temporary) {
     return fd;
 }
 
+int KeyValueStore::SyncToDisk(int fd) {
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
 bool KeyValueStore::Save() {
     auto fail = [this](const std::string& message) {
         Log::Error(message);
@@ -366,8 +370,8 @@ bool KeyValueStore::Save() {
         const bool sync = _durability == SaveDurability::PowerCut;
         int error = WriteAll(fd.get(), text);
         const char* step = "writing";
-        if (error == 0 && sync && ::fsync(fd.get()) != 0) {
-            error = errno;
+        if (error == 0 && sync) {
+            error = _sync(fd.get());
             step = "syncing";
         }
         if (error == 0) {
@@ -390,7 +394,7 @@ bool KeyValueStore::Save() {
     int error = 0;
     if (_durability == SaveDurability::PowerCut) {
         FileDescriptor folder(::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        error = folder.get() < 0 ? errno : (::fsync(folder.get()) != 0 ? errno : 0);
+        error = folder.get() < 0 ? errno : _sync(folder.get());
     }
     if (error != 0 && error != EINVAL && error != ENOTSUP) {
         return fail(fmt::format(

@@ -66,6 +66,11 @@ public:
     const std::filesystem::path& filePath() const { return _file; }
     SaveDurability durability() const { return _durability; }
 
+    // How a save syncs a file or a folder to the disk (::fsync unless changed): 0, or an errno
+    // value. A test may count the calls.
+    using SyncFunction = int (*)(int fd);
+    void SetSync(SyncFunction sync) { _sync = sync; }
+
     // The user's data folder of the game (SDL's preference path). Empty when the platform has
     // none; a store made on it keeps its values in memory and every save fails.
     static std::filesystem::path DefaultFolder();
@@ -79,10 +84,12 @@ private:
     // Opens the file a save writes before renaming it over the saved data; -1 and errno on
     // failure.
     int OpenTemporary(std::filesystem::path& temporary);
+    static int SyncToDisk(int fd);
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
     SaveDurability _durability = SaveDurability::PowerCut;
+    SyncFunction _sync = &SyncToDisk;
     SavedValues _values;
     std::vector<IKeyValueStoreObserver*> _observers;
     // Set when an unreadable file could not be moved aside: saving would destroy it.

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Brindlewood::Engine;
 
@@ -74,6 +78,41 @@ TEST(KeyValueStore, AStoreThatNeedNotSurviveAPowerCutSavesTheSame) {
     const KeyValueStore again(folder.path());
     EXPECT_EQ(again.GetInt("FinishedLevel"), 3);
     EXPECT_EQ(again.GetString("CurrentWorld"), "embers");
+}
+
+namespace {
+
+// Counts what a save syncs: files and folders.
+int fileSyncs = 0;
+int folderSyncs = 0;
+int CountingSync(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ++folderSyncs;
+    } else {
+        ++fileSyncs;
+    }
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+}  // namespace
+
+// A save that must survive a power cut syncs the new file before the rename and the folder after
+// it; a throwaway folder's store syncs neither.
+TEST(KeyValueStore, OnlyASaveThatMustSurviveAPowerCutSyncsTheFileAndTheFolder) {
+    for (const auto& [durability, expectedFileSyncs, expectedFolderSyncs] :
+         {std::tuple{SaveDurability::PowerCut, 1, 1}, std::tuple{SaveDurability::Process, 0, 0}}) {
+        TempFolder folder;
+        KeyValueStore store(folder.path(), durability);
+        store.SetSync(&CountingSync);
+        fileSyncs = 0;
+        folderSyncs = 0;
+        store.SetInt("FinishedLevel", 3);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(fileSyncs, expectedFileSyncs) << static_cast<int>(durability);
+        EXPECT_EQ(folderSyncs, expectedFolderSyncs) << static_cast<int>(durability);
+        EXPECT_EQ(KeyValueStore(folder.path()).GetInt("FinishedLevel"), 3);
+    }
 }
 
 TEST(KeyValueStore, KeysAndValuesRoundTripExactly) {
