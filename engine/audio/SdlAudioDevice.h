@@ -91,7 +91,9 @@ private:
     int _bufferFrames;
     std::string _driver;
     mutable OutputLatencyFilter _outputLatency;
-    mutable double _outputLatencyReadMs = -1.0e9;
+#ifdef __EMSCRIPTEN__
+    mutable double _outputLatencyReadMs = -1.0e9;  // when the browser's figure was last read
+#endif
 };
 
 }  // namespace Brindlewood::Engine
