@@ -184,29 +184,35 @@ TEST_F(ResourcesTest, TheServicesOfAHeadlessGameReadFromTheChosenRoot) {
 
 TEST_F(ResourcesTest, ALinkSwappedInWhileLoadingNeverLeaksAFileFromOutside) {
     // One thread keeps replacing a resource by a link out of the root and back; every load
-    // gives the resource or an error, never the file outside.
+    // gives the resource or an error, never the file outside. The loads go on until the swapper
+    // has had its turns too, however the threads are scheduled; each of its rounds ends with the
+    // file back in place, so once it stops the resource loads.
     Write(root / "swapped.txt", "inside");
     std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
     std::thread swapper([&] {
         std::error_code ec;
-        for (int i = 0; !stop; ++i) {
+        while (!stop) {
             fs::create_symlink(outside / "secret.txt", root / "next-link", ec);
             fs::rename(root / "next-link", root / "swapped.txt", ec);
             Write(root / "next-file", "inside");
             fs::rename(root / "next-file", root / "swapped.txt", ec);
+            ++rounds;
         }
     });
     Resources resources(root);
-    int loaded = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 3000 || rounds < 100; ++i) {
         try {
             const std::string text = resources.LoadText("swapped.txt");
-            ASSERT_EQ(text, "inside") << "after " << i << " loads";
-            ++loaded;
+            if (text != "inside") {
+                stop = true;
+                swapper.join();
+                FAIL() << "after " << i << " loads: " << text;
+            }
         } catch (const ResourceError&) {
         }
     }
     stop = true;
     swapper.join();
-    EXPECT_GT(loaded, 0);
+    EXPECT_EQ(resources.LoadText("swapped.txt"), "inside");
 }
