@@ -148,6 +148,7 @@ void Context::DestroyEntity(Entity* entity) {
     _snapshot.Invalidate();
     entity->RemoveAllComponents();
     entity->_enabled = false;
+    LeaveGroupsOfNoComponents(entity);
     if (entity->retainCount() == 1) {
         entity->Release(this);
     } else {
@@ -198,8 +199,18 @@ Group& Context::GetGroup(const Matcher& matcher) {
         }
         _groupsForIndex[static_cast<size_t>(index)].push_back(&g);
     }
+    if (matcher.allOfIndices().empty() && matcher.anyOfIndices().empty()) {
+        _groupsOfNoComponents.push_back(&g);
+    }
     _groups.emplace(matcher, std::move(group));
     return g;
+}
+
+void Context::LeaveGroupsOfNoComponents(Entity* entity) {
+    for (Group* g : _groupsOfNoComponents) {
+        g->pendingChange = g->RemoveEntity(entity);
+    }
+    DispatchPendingChanges(_groupsOfNoComponents, entity, -1, nullptr);
 }
 
 void Context::PrewarmEntities(int count) {
@@ -252,6 +263,11 @@ void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* 
     for (Group* g : groups) {
         g->pendingChange = g->HandleEntity(entity);
     }
+    DispatchPendingChanges(groups, entity, index, component);
+}
+
+void Context::DispatchPendingChanges(std::span<Group* const> groups, Entity* entity, int index,
+                                     IComponent* component) {
     ++_dispatchDepth;
     try {
         for (Group* g : groups) {

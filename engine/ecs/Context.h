@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,12 @@ private:
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
+    // A destroyed entity, its components gone, out of the groups that an entity without
+    // components still matches (those of "none of" alone).
+    void LeaveGroupsOfNoComponents(Entity* entity);
+    // Tells each group's observers of the change its pendingChange holds, and clears it.
+    void DispatchPendingChanges(std::span<Group* const> groups, Entity* entity, int index,
+                                IComponent* component);
     void FreeComponent(IComponent* component);
     std::unique_ptr<IRetainTracker> MakeTracker() const;
     // Room for `slots` entity objects in the component columns.
@@ -154,6 +161,7 @@ private:
     std::vector<std::vector<IComponent*>> _componentPools;
     std::unordered_map<Matcher, std::unique_ptr<Group>, MatcherHash> _groups;
     std::vector<std::vector<Group*>> _groupsForIndex;
+    std::vector<Group*> _groupsOfNoComponents;  // groups whose matcher requires no component
     int _dispatchDepth = 0;
 };
 

@@ -16,6 +16,7 @@ class Group;
 struct IComponent;
 
 // Hears a group's membership events. Observers must not change entities while they are told.
+// A destroyed entity leaves a group of "none of" alone with index -1 and no component.
 class IGroupObserver {
 public:
     virtual ~IGroupObserver() = default;
@@ -76,6 +77,14 @@ public:
                 return Change::Added;
             }
         } else if (_entities.Remove(entity)) {
+            _snapshot.Invalidate();
+            return Change::Removed;
+        }
+        return Change::None;
+    }
+    // Out of the group whatever it holds (a destroyed entity).
+    Change RemoveEntity(Entity* entity) {
+        if (_entities.Remove(entity)) {
             _snapshot.Invalidate();
             return Change::Removed;
         }

@@ -127,3 +127,38 @@ TEST(Group, AReplaceOnAMemberIsHeardAsRemovedThenAddedThenUpdated) {
                                                      "updated 1->2", "removed 2"}));
     group.RemoveObserver(&log);
 }
+
+// Destroying removes no component from a group of "none of" alone, yet the entity must leave it,
+// and so must the recycled entity object until a change of its own brings it back.
+TEST(Group, ADestroyedEntityLeavesEveryGroupItIsIn) {
+    struct Case {
+        const char* what;
+        Matcher matcher;
+        bool markedAtDestroy;
+    };
+    const Case cases[] = {
+        {"none of alone, destroyed without components", Matcher().NoneOf({kMarked}), false},
+        {"none of alone, destroyed holding what it excludes", Matcher().NoneOf({kMarked}), true},
+        {"all of with none of", Matcher::AllOf({kHealth}).NoneOf({kMarked}), false},
+        {"any of", Matcher::AnyOf({kHealth, kMarked}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestContext ctx;
+        Group& group = ctx.GetGroup(c.matcher);
+        TestEntity* e = ctx.Create();
+        e->AddHealth(1);
+        e->SetMarked(true);
+        e->SetMarked(c.markedAtDestroy);
+        e->Destroy();
+        EXPECT_FALSE(group.ContainsEntity(e));
+        EXPECT_EQ(group.count(), 0);
+        TestEntity* recycled = ctx.Create();
+        ASSERT_EQ(recycled, e) << "the context reuses the destroyed entity";
+        EXPECT_FALSE(group.ContainsEntity(recycled));
+        recycled->AddHealth(2);
+        recycled->SetMarked(true);
+        recycled->SetMarked(false);
+        EXPECT_TRUE(group.ContainsEntity(recycled));
+    }
+}
