@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/FrameLoop.h"
@@ -68,6 +69,7 @@ int RunGame() {
     Engine::Application application;
     Engine::Resources resources(Engine::Resources::DefaultRoot());
     Engine::FontLibrary fonts(resources);
+    Engine::Shapes shapes;
     // Saved progress lives in the user's data folder; load it before the game reads it.
     // In the browser each save is also handed to the page's storage.
     Engine::KeyValueStore store(Engine::KeyValueStore::DefaultFolder());
@@ -86,7 +88,7 @@ int RunGame() {
     // views hold voices.
     Engine::AudioEngine audio(Engine::AudioDeviceKind::Default);
     const Engine::Services services{time,  input,     random, window->screen(), application, audio,
-                                    store, resources, fonts,          analytics};
+                                    store, resources, fonts,  shapes,           analytics};
     Engine::Scene scene(services);
     Engine::FrameLoop loop(scene);
     // The game's contexts: the one set of them, made on this first read.

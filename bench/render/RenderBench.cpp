@@ -21,9 +21,9 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/Camera.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/HeadlessServices.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -92,18 +92,19 @@ struct GameFrame {
 
         SceneObject& grid = scene.CreateObject("Grid");
         grid.SetLocalPosition({0.0f, -1.0f, 0.0f});
-        AddSprite(scene, &grid, "Grid Background", Shapes::RoundedSquare(0.05f),
+        AddSprite(scene, &grid, "Grid Background", scene.services().shapes.RoundedSquare(0.05f),
                   {0.11f, 0.12f, 0.18f, 1.0f}, 9.6f, -10);
         for (int i = 0; i < 9; ++i) {
             SceneObject& tile = scene.CreateObject("Tile", &grid);
             tile.SetLocalPosition(
                 {static_cast<float>(i % 3 - 1) * 3.0f, static_cast<float>(1 - i / 3) * 3.0f, 0.0f});
             tile.SetLocalScale({2.7f, 2.7f, 1.0f});
-            AddSprite(scene, &tile, "Body", Shapes::RoundedSquare(), {0.19f, 0.21f, 0.30f, 1.0f},
-                      1.0f, 0);
+            AddSprite(scene, &tile, "Body", scene.services().shapes.RoundedSquare(),
+                      {0.19f, 0.21f, 0.30f, 1.0f}, 1.0f, 0);
             const float fill = 0.2f + 0.16f * static_cast<float>(i % 5 + 1);
-            AddSprite(scene, &tile, "Fill", Shapes::RoundedSquare(), kFill[i % 4], fill, 2);
-            AddSprite(scene, &tile, "Outline", Shapes::RoundedSquareOutline(),
+            AddSprite(scene, &tile, "Fill", scene.services().shapes.RoundedSquare(), kFill[i % 4],
+                      fill, 2);
+            AddSprite(scene, &tile, "Outline", scene.services().shapes.RoundedSquareOutline(),
                       {0.58f, 0.63f, 0.80f, 0.9f}, 1.0f, 4);
         }
 
@@ -126,7 +127,7 @@ struct GameFrame {
         SceneObject& panel = scene.CreateObject("Panel", &menu);
         panel.SetLocalPosition({540, 1700, 0});
         auto& plate = panel.AddBehaviour<UIImage>();
-        plate.SetImage(&Shapes::RoundedSquare(0.1f));
+        plate.SetImage(&scene.services().shapes.RoundedSquare(0.1f));
         plate.SetSize({1000, 380});
         plate.SetColor({0.05f, 0.05f, 0.08f, 0.85f});
         for (int i = 0; i < 18; ++i) {

@@ -25,7 +25,7 @@ void ParticleSystem::SetArc(float startDegrees, float endDegrees) {
 }
 
 const Image& ParticleSystem::image() const {
-    return _image != nullptr ? *_image : Shapes::Particle();
+    return _image != nullptr ? *_image : scene().services().shapes.Particle();
 }
 
 void ParticleSystem::SetSeed(uint64_t seed) {

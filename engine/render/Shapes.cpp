@@ -1,9 +1,6 @@
 #include "engine/render/Shapes.h"
 
 #include <cmath>
-#include <map>
-#include <memory>
-#include <tuple>
 
 #include "engine/render/Image.h"
 
@@ -11,9 +8,7 @@ namespace Brindlewood::Engine {
 
 namespace {
 
-enum class Kind { Disc, Ring, RoundedSquare, RoundedSquareOutline, Solid, Particle };
-
-using Key = std::tuple<Kind, int, int>;
+enum Kind : int { Disc, Ring, RoundedSquare, RoundedSquareOutline, Solid, Particle };
 
 // Pixels a side of the squares and rings: a tile is drawn about 280 canvas pixels wide and the
 // grid behind the tiles about 930, and with one pixel of soft edge either way the stretch does
@@ -25,17 +20,19 @@ int Milli(float v) {
     return static_cast<int>(std::lround(v * 1000.0f));
 }
 
+}  // namespace
+
+Shapes::Shapes() = default;
+Shapes::~Shapes() = default;
+
 template <class Make>
-const Image& Cached(Key key, Make make) {
-    static std::map<Key, std::unique_ptr<Image>> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        it = cache.emplace(key, std::make_unique<Image>(make())).first;
+const Image& Shapes::Cached(Key key, Make make) {
+    auto it = _made.find(key);
+    if (it == _made.end()) {
+        it = _made.emplace(key, std::make_unique<Image>(make())).first;
     }
     return *it->second;
 }
-
-}  // namespace
 
 const Image& Shapes::Disc() {
     return Cached({Kind::Disc, 0, 0}, [] { return Image::Disc(256); });

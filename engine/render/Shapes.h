@@ -1,21 +1,38 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <tuple>
+
 namespace Brindlewood::Engine {
 
 class Image;
 
-// The generated shapes, each made once on first use and kept for the whole run. They are
-// made at about the size a tile is drawn on the canvas (256 pixels a side, the disc too;
-// the particle 32), small enough to cost little memory and start-up time.
+// One game's generated shapes, each made the first time that game asks for it and kept while
+// the library lives (one of the game's services). They are made at about the size a tile is
+// drawn on the canvas (256 pixels a side, the disc too; the particle 32), small enough to cost
+// little memory and start-up time.
 class Shapes {
 public:
-    static const Image& Disc();
-    static const Image& Ring(float thickness = 0.08f);
-    static const Image& RoundedSquare(float cornerRadius = 0.12f);
-    static const Image& RoundedSquareOutline(float cornerRadius = 0.12f, float thickness = 0.04f);
-    static const Image& Solid();
+    Shapes();
+    Shapes(const Shapes&) = delete;
+    Shapes& operator=(const Shapes&) = delete;
+    ~Shapes();
+
+    const Image& Disc();
+    const Image& Ring(float thickness = 0.08f);
+    const Image& RoundedSquare(float cornerRadius = 0.12f);
+    const Image& RoundedSquareOutline(float cornerRadius = 0.12f, float thickness = 0.04f);
+    const Image& Solid();
     // A small soft disc for particles.
-    static const Image& Particle();
+    const Image& Particle();
+
+private:
+    using Key = std::tuple<int, int, int>;  // kind, parameters in thousandths
+    template <class Make>
+    const Image& Cached(Key key, Make make);
+
+    std::map<Key, std::unique_ptr<Image>> _made;
 };
 
 }  // namespace Brindlewood::Engine

@@ -37,13 +37,20 @@ HeadlessServices::HeadlessServices(const HeadlessServicesOptions& options)
     : random(options.seed),
       audio(options.audioDevice, options.audioBufferFrames),
       resources(ResourceRoot(options)),
-      store(SaveFolder(options), options.saveFolder.empty() ? SaveDurability::Process
-                                                            : options.saveDurability),
+      store(SaveFolder(options),
+            options.saveFolder.empty() ? SaveDurability::Process : options.saveDurability),
       _ownsFolder(options.saveFolder.empty()),
       _analyticsFile(Analytics::FileIn(store.folder())),
-      _services{time,      input, random,
-                screen,    application, audio,
-                store,     resources,   fonts,
+      _services{time,
+                input,
+                random,
+                screen,
+                application,
+                audio,
+                store,
+                resources,
+                fonts,
+                shapes,
                 options.analyticsToFile ? static_cast<IAnalyticsSink&>(_analyticsFile)
                                         : analyticsEvents} {}
 

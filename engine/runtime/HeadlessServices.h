@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
+#include "engine/render/Shapes.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Services.h"
 #include "engine/storage/Analytics.h"
@@ -44,8 +45,8 @@ struct HeadlessServicesOptions {
 // Every service of one game without a window or a sound card, owned in one place: a fresh
 // clock, input, random generator seeded as asked, a 1080 × 1920 plain screen, the application
 // state, the offline sound device, a store in its own folder, the resources and their fonts,
-// and an analytics sink. Two of them in one process share nothing; the log is the process's
-// (whoever runs the game installs its sink).
+// the generated shapes and an analytics sink. Two of them in one process share nothing; the log is
+// the process's (whoever runs the game installs its sink).
 class HeadlessServices {
 public:
     explicit HeadlessServices(const HeadlessServicesOptions& options = {});
@@ -67,6 +68,7 @@ public:
     AudioEngine audio;
     Resources resources;
     FontLibrary fonts{resources};
+    Shapes shapes;
     KeyValueStore store;
     // The game's analytics events, when they do not go to a file.
     AnalyticsCapture analyticsEvents;

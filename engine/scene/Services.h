@@ -11,6 +11,7 @@ class KeyValueStore;
 class Random;
 class Resources;
 class Screen;
+class Shapes;
 class Time;
 
 // The engine's services of one game: made once by whoever starts it (the app, the lab, a test
@@ -31,6 +32,7 @@ struct Services {
     KeyValueStore& store;
     Resources& resources;
     FontLibrary& fonts;
+    Shapes& shapes;
     IAnalyticsSink& analytics;
 };
 

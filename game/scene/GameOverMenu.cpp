@@ -36,7 +36,7 @@ Engine::Button& MenuButton(Engine::SceneObject& parent, const char* name, const 
     Engine::SceneObject& object = parent.scene().CreateObject(name, &parent);
     object.SetLocalPosition({0.0f, y, 0.0f});
     auto& image = object.AddBehaviour<Engine::UIImage>();
-    image.SetImage(&Engine::Shapes::RoundedSquare(0.1f));
+    image.SetImage(&parent.scene().services().shapes.RoundedSquare(0.1f));
     image.SetSize(kButtonSize);
     image.SetColor(face);
     auto& button = object.AddBehaviour<Engine::Button>();
@@ -55,7 +55,7 @@ GameOverMenuView& BuildGameOverMenu(Engine::SceneObject& canvas, Contexts& conte
 
     Engine::SceneObject& panel = canvas.scene().CreateObject("Panel", &root);
     auto& back = panel.AddBehaviour<Engine::UIImage>();
-    back.SetImage(&Engine::Shapes::RoundedSquare(0.08f));
+    back.SetImage(&canvas.scene().services().shapes.RoundedSquare(0.08f));
     back.SetSize(kPanelSize);
     back.SetColor(kPanel);  // takes the touches that miss the buttons: nothing under it is hit
 

@@ -36,14 +36,15 @@ Engine::SpriteRenderer& Sprite(Engine::SceneObject& parent, std::string name,
 void BuildBackground(Engine::SceneObject& root) {
     auto& sprite = root.AddBehaviour<Engine::SpriteRenderer>();
     // The corners are measured on the whole grid here, so they stay small.
-    sprite.SetImage(&Engine::Shapes::RoundedSquare(0.04f));
+    sprite.SetImage(&root.scene().services().shapes.RoundedSquare(0.04f));
     sprite.SetColor(GridLook::kBackground);
     sprite.SetSortingOrder(GridLook::kBackgroundOrder);
     root.AddBehaviour<GridView>();
 }
 
 void BuildTile(Engine::SceneObject& root) {
-    const Engine::Image& square = Engine::Shapes::RoundedSquare(kCorner);
+    Engine::Shapes& shapes = root.scene().services().shapes;
+    const Engine::Image& square = shapes.RoundedSquare(kCorner);
     Sprite(root, "Body", &square, 1.0f, GridLook::kTileBody, GridLook::kBodyOrder);
 
     Engine::SpriteRenderer& glow =
@@ -62,7 +63,7 @@ void BuildTile(Engine::SceneObject& root) {
     }
 
     // Failure: rest, solid, off, solid, a thick ring fading the miss out.
-    const Engine::Image& failRing = Engine::Shapes::RoundedSquareOutline(kCorner, 0.1f);
+    const Engine::Image& failRing = shapes.RoundedSquareOutline(kCorner, 0.1f);
     const std::vector<const Engine::Image*> failFrames = {nullptr, &square, nullptr, &square,
                                                           &failRing};
     for (const Engine::Image* frame : failFrames) {
@@ -71,9 +72,8 @@ void BuildTile(Engine::SceneObject& root) {
                                              frame, 1.0f, GridLook::kFail, GridLook::kFailOrder));
     }
 
-    fields.outlineSprite =
-        &Sprite(root, "Outline", &Engine::Shapes::RoundedSquareOutline(kCorner, 0.035f), 1.0f,
-                GridLook::kOutline, GridLook::kOutlineOrder);
+    fields.outlineSprite = &Sprite(root, "Outline", &shapes.RoundedSquareOutline(kCorner, 0.035f),
+                                   1.0f, GridLook::kOutline, GridLook::kOutlineOrder);
     fields.successSprite =
         &Sprite(root, "Success", &square, 1.06f, Engine::Color::White(), GridLook::kSuccessOrder);
     fields.successDuration = GridLook::kSuccessDuration;
@@ -98,8 +98,8 @@ void BuildTapSuccessEffect(Engine::SceneObject& root) {
          {Frame{1.04f, 0.07f}, Frame{1.14f, 0.05f}, Frame{1.24f, 0.035f}, Frame{1.34f, 0.02f}}) {
         fields.sprites.push_back(
             &Sprite(root, "Frame " + std::to_string(fields.sprites.size()),
-                    &Engine::Shapes::RoundedSquareOutline(kCorner, frame.thickness), frame.size,
-                    Engine::Color::White(), GridLook::kEffectOrder));
+                    &root.scene().services().shapes.RoundedSquareOutline(kCorner, frame.thickness),
+                    frame.size, Engine::Color::White(), GridLook::kEffectOrder));
     }
     fields.frameDuration = GridLook::kEffectFrameDuration;
     root.AddBehaviour<TapSuccessEffectView>(std::move(fields));

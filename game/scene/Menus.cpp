@@ -65,8 +65,8 @@ Engine::Label& Text(Engine::SceneObject& parent, const char* name, Vector3 at, V
 
 Engine::Button& TextButton(Engine::SceneObject& parent, const char* name, Vector3 at, Vector2 size,
                            Color color, const char* text, float fontSize = 64.0f) {
-    Engine::UIImage& back =
-        Image(parent, name, at, size, Engine::Shapes::RoundedSquare(0.25f), color, true);
+    Engine::UIImage& back = Image(
+        parent, name, at, size, parent.scene().services().shapes.RoundedSquare(0.25f), color, true);
     Text(back.object(), "Text", {0.0f, 0.0f, 0.0f}, size, fontSize, kText, text);
     return back.object().AddBehaviour<Engine::Button>();
 }
@@ -74,8 +74,8 @@ Engine::Button& TextButton(Engine::SceneObject& parent, const char* name, Vector
 // A full-screen panel that takes every touch, so nothing behind it can be tapped.
 Engine::SceneObject& Screen(Engine::SceneObject& canvas, const char* name) {
     Engine::SceneObject& root = Child(canvas, name, {540.0f, 960.0f, 0.0f});
-    Image(root, "Backdrop", {0.0f, 0.0f, 0.0f}, {1080.0f, 1920.0f}, Engine::Shapes::Solid(), kPanel,
-          true);
+    Image(root, "Backdrop", {0.0f, 0.0f, 0.0f}, {1080.0f, 1920.0f},
+          root.scene().services().shapes.Solid(), kPanel, true);
     return root;
 }
 
@@ -98,26 +98,29 @@ void BuildStartMenu(Engine::SceneObject& canvas, Contexts& contexts) {
 
 // A padlock: a ring for the shackle, half hidden behind the body, and a keyhole.
 Engine::UIImage& Padlock(Engine::SceneObject& parent, Vector3 at) {
-    Engine::UIImage& lock = Image(parent, "Lock", at, {84.0f, 96.0f}, Engine::Shapes::Solid(),
-                                  Color(0.0f, 0.0f, 0.0f, 0.0f));
+    Engine::UIImage& lock =
+        Image(parent, "Lock", at, {84.0f, 96.0f}, parent.scene().services().shapes.Solid(),
+              Color(0.0f, 0.0f, 0.0f, 0.0f));
     Image(lock.object(), "Shackle", {0.0f, -22.0f, 0.0f}, {54.0f, 54.0f},
-          Engine::Shapes::Ring(0.2f), kGold);
+          parent.scene().services().shapes.Ring(0.2f), kGold);
     Image(lock.object(), "Body", {0.0f, 16.0f, 0.0f}, {80.0f, 62.0f},
-          Engine::Shapes::RoundedSquare(0.2f), kGold);
-    Image(lock.object(), "Keyhole", {0.0f, 14.0f, 0.0f}, {18.0f, 18.0f}, Engine::Shapes::Disc(),
-          Color(0.25f, 0.17f, 0.04f, 1.0f));
+          parent.scene().services().shapes.RoundedSquare(0.2f), kGold);
+    Image(lock.object(), "Keyhole", {0.0f, 14.0f, 0.0f}, {18.0f, 18.0f},
+          parent.scene().services().shapes.Disc(), Color(0.25f, 0.17f, 0.04f, 1.0f));
     return lock;
 }
 
 void RegisterWorldButton(Engine::Scene& scene) {
     scene.RegisterTemplate("World Button", [](Engine::SceneObject& root) {
         WorldButtonView::Fields fields;
-        fields.outline = &Image(root, "Outline", {0.0f, 0.0f, 0.0f}, {260.0f, 260.0f},
-                                Engine::Shapes::RoundedSquareOutline(0.2f, 0.05f), kText, true);
+        fields.outline =
+            &Image(root, "Outline", {0.0f, 0.0f, 0.0f}, {260.0f, 260.0f},
+                   root.scene().services().shapes.RoundedSquareOutline(0.2f, 0.05f), kText, true);
         fields.icon = &Image(root, "Icon", {0.0f, 0.0f, 0.0f}, {150.0f, 150.0f},
-                             Engine::Shapes::Disc(), kText);
+                             root.scene().services().shapes.Disc(), kText);
         fields.lockIcon = &Padlock(root, {0.0f, 0.0f, 0.0f});
-        fields.caption = &Text(root, "Caption", {0.0f, 185.0f, 0.0f}, {290.0f, 70.0f}, 42.0f, kText);
+        fields.caption =
+            &Text(root, "Caption", {0.0f, 185.0f, 0.0f}, {290.0f, 70.0f}, 42.0f, kText);
         fields.button = &root.AddBehaviour<Engine::Button>();
         fields.button->SetTargetGraphic(fields.outline);
         // The tints say it all: a current or locked world must not look greyed as well.
@@ -169,7 +172,7 @@ void BuildCalibrationMenu(Engine::SceneObject& canvas, Contexts& contexts) {
     Engine::SceneObject& root = Child(canvas, "Calibration Menu", {540.0f, 960.0f, 0.0f});
     CalibrationMenuView::Fields fields;
     Engine::UIImage& backdrop = Image(root, "Tap Area", {0.0f, 0.0f, 0.0f}, {1080.0f, 1920.0f},
-                                      Engine::Shapes::Solid(), kPanel, true);
+                                      canvas.scene().services().shapes.Solid(), kPanel, true);
     fields.tapArea = &backdrop.object().AddBehaviour<Engine::Button>();
     Text(root, "Title", {0.0f, -560.0f, 0.0f}, {1000.0f, 140.0f}, 96.0f, kText, "SYNC");
     Text(root, "Help", {0.0f, -420.0f, 0.0f}, {1000.0f, 80.0f}, 44.0f, kDimText,
@@ -191,9 +194,9 @@ void RegisterPrizeTemplates(Engine::Scene& scene) {
     scene.RegisterTemplate("Breadcrumb", [](Engine::SceneObject& root) {
         BreadcrumbView::Fields fields;
         fields.image = &Image(root, "Image", {0.0f, 0.0f, 0.0f}, {64.0f, 64.0f},
-                              Engine::Shapes::Ring(0.14f), kPrimary);
-        fields.filledSprite = &Engine::Shapes::Disc();
-        fields.outlineSprite = &Engine::Shapes::Ring(0.14f);
+                              root.scene().services().shapes.Ring(0.14f), kPrimary);
+        fields.filledSprite = &root.scene().services().shapes.Disc();
+        fields.outlineSprite = &root.scene().services().shapes.Ring(0.14f);
         fields.scaleAmount = 0.6f;
         fields.scaleDelay = 0.0f;
         fields.scaleDuration = 0.35f;
@@ -201,7 +204,7 @@ void RegisterPrizeTemplates(Engine::Scene& scene) {
     });
     scene.RegisterTemplate("Prize", [](Engine::SceneObject& root) {
         Image(root, "Chest", {0.0f, 0.0f, 0.0f}, {96.0f, 80.0f},
-              Engine::Shapes::RoundedSquare(0.2f), kGold);
+              root.scene().services().shapes.RoundedSquare(0.2f), kGold);
     });
     scene.RegisterTemplate("Chest Burst", [](Engine::SceneObject& root) {
         auto& burst = root.AddBehaviour<Engine::ParticleSystem>();
@@ -247,12 +250,13 @@ void BuildUnlockedWorldMenu(Engine::SceneObject& canvas, Contexts& contexts) {
     fields.worldUnlockedLabel = &Text(root, "World Unlocked", {0.0f, -480.0f, 0.0f},
                                       {1040.0f, 140.0f}, 84.0f, kGold, "NEW WORLD!");
     fields.chestIcon = &Image(root, "Chest", {0.0f, -80.0f, 0.0f}, {300.0f, 240.0f},
-                              Engine::Shapes::RoundedSquare(0.2f), kGold);
-    Engine::UIImage& frame = Image(root, "World", {0.0f, -80.0f, 0.0f}, {360.0f, 360.0f},
-                                   Engine::Shapes::RoundedSquareOutline(0.2f, 0.05f), kText, true);
+                              scene.services().shapes.RoundedSquare(0.2f), kGold);
+    Engine::UIImage& frame =
+        Image(root, "World", {0.0f, -80.0f, 0.0f}, {360.0f, 360.0f},
+              scene.services().shapes.RoundedSquareOutline(0.2f, 0.05f), kText, true);
     fields.worldButton = &frame.object().AddBehaviour<Engine::Button>();
     fields.worldIcon = &Image(frame.object(), "Icon", {0.0f, 0.0f, 0.0f}, {220.0f, 220.0f},
-                              Engine::Shapes::Disc(), Color(0.55f, 0.85f, 1.0f, 1.0f));
+                              scene.services().shapes.Disc(), Color(0.55f, 0.85f, 1.0f, 1.0f));
     fields.worldNameLabel =
         &Text(root, "World Name", {0.0f, 200.0f, 0.0f}, {1000.0f, 110.0f}, 72.0f, kText);
     fields.claimButton = &TextButton(root, "Claim", {0.0f, 440.0f, 0.0f}, {560.0f, 180.0f},

@@ -71,8 +71,8 @@ Engine::Label& BuildScoresView(Engine::SceneObject& canvas, Contexts& contexts) 
                                        {kScoreboardDigits * kDigitWidth + 40.0f, 180.0f},
                                        kDigitFontSize, kScoreboardText);
     fields.scoreLabel->SetText("0");
-    fields.highScoreLabel = &AddCanvasText(root, "High Score", {0.0f, 0.0f, 0.0f},
-                                           {900.0f, 60.0f}, 40.0f, kHighScoreText);
+    fields.highScoreLabel = &AddCanvasText(root, "High Score", {0.0f, 0.0f, 0.0f}, {900.0f, 60.0f},
+                                           40.0f, kHighScoreText);
     fields.highScoreLabel->SetText("HI_SCORE: 0");
     fields.newHighScoreLabel = &AddCanvasText(root, "New High Score", {0.0f, 0.0f, 0.0f},
                                               {900.0f, 60.0f}, 40.0f, kNewHighScoreText);
@@ -102,9 +102,9 @@ void BuildScoreboard(Engine::SceneObject& canvas, Engine::SceneObject& standIn,
 }
 
 void BuildLabelSlot(Engine::SceneObject& canvas, const char* name, PointsLabelType type,
-                    Engine::Vector3 at, std::span<const Engine::Vector3> places, Engine::Vector2 box,
-                    float fontSize, Engine::Vector3 velocity, float fadeDuration,
-                    Contexts& contexts) {
+                    Engine::Vector3 at, std::span<const Engine::Vector3> places,
+                    Engine::Vector2 box, float fontSize, Engine::Vector3 velocity,
+                    float fadeDuration, Contexts& contexts) {
     Engine::SceneObject& root = canvas.scene().CreateObject(name, &canvas);
     root.SetLocalPosition(at);
     std::vector<PointsLabelView*> texts;
@@ -124,7 +124,7 @@ void BuildPerfectTapFlash(Engine::SceneObject& canvas, Contexts& contexts) {
     object.SetLocalPosition(kGridCentre);
     auto& image = object.AddBehaviour<Engine::UIImage>();
     // A glowing frame around the grid: the tiles stay readable while it flashes.
-    image.SetImage(&Engine::Shapes::RoundedSquareOutline(0.05f, 0.018f));
+    image.SetImage(&canvas.scene().services().shapes.RoundedSquareOutline(0.05f, 0.018f));
     image.SetSize(kFlashSize);
     image.SetColor(Engine::Color::White().WithAlpha(0.0f));
     image.SetRaycastTarget(false);

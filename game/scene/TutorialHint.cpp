@@ -35,16 +35,11 @@ struct HintFrame {
 // brightens, reaching the tile's own edge as the tap is due; the fingertip lands on that beat
 // and a ring spreads from it.
 constexpr HintFrame kFrames[] = {
-    {"Rest", Shape::Frame, 1.0f, 0.0f},
-    {"Frame 1", Shape::Frame, 1.60f, 0.30f},
-    {"Frame 2", Shape::Frame, 1.48f, 0.42f},
-    {"Frame 3", Shape::Frame, 1.36f, 0.54f},
-    {"Frame 4", Shape::Frame, 1.24f, 0.66f},
-    {"Frame 5", Shape::Frame, 1.12f, 0.80f},
-    {"Frame 6", Shape::Frame, 1.02f, 0.95f},
-    {"Touch", Shape::Finger, 0.45f, 0.95f},
-    {"Ring Small", Shape::Ring, 0.7f, 0.8f},
-    {"Ring Mid", Shape::Ring, 0.95f, 0.5f},
+    {"Rest", Shape::Frame, 1.0f, 0.0f},      {"Frame 1", Shape::Frame, 1.60f, 0.30f},
+    {"Frame 2", Shape::Frame, 1.48f, 0.42f}, {"Frame 3", Shape::Frame, 1.36f, 0.54f},
+    {"Frame 4", Shape::Frame, 1.24f, 0.66f}, {"Frame 5", Shape::Frame, 1.12f, 0.80f},
+    {"Frame 6", Shape::Frame, 1.02f, 0.95f}, {"Touch", Shape::Finger, 0.45f, 0.95f},
+    {"Ring Small", Shape::Ring, 0.7f, 0.8f}, {"Ring Mid", Shape::Ring, 0.95f, 0.5f},
     {"Ring Wide", Shape::Ring, 1.2f, 0.25f},
 };
 constexpr int kTouchFrame = 7;
@@ -52,16 +47,16 @@ constexpr int kTouchFrame = 7;
 // Over the grid's top row, which the tutorial leaves empty.
 constexpr Engine::Vector3 kInstructionAt{540.0f, 740.0f, 0.0f};
 
-const Engine::Image& ImageOf(Shape shape) {
+const Engine::Image& ImageOf(Engine::Shapes& shapes, Shape shape) {
     switch (shape) {
         case Shape::Frame:
-            return Engine::Shapes::RoundedSquareOutline(0.16f, 0.06f);
+            return shapes.RoundedSquareOutline(0.16f, 0.06f);
         case Shape::Finger:
-            return Engine::Shapes::Disc();
+            return shapes.Disc();
         case Shape::Ring:
-            return Engine::Shapes::Ring(0.1f);
+            return shapes.Ring(0.1f);
     }
-    return Engine::Shapes::Disc();
+    return shapes.Disc();
 }
 
 Engine::SceneObject* BuildInstruction(Engine::Scene& scene) {
@@ -71,8 +66,8 @@ Engine::SceneObject* BuildInstruction(Engine::Scene& scene) {
     }
     Engine::SceneObject& root = scene.CreateObject("Tutorial Instruction", canvas);
     root.SetLocalPosition(kInstructionAt);
-    Engine::Label& first = AddCanvasText(root, "Line 1", {0.0f, -40.0f, 0.0f}, {1000.0f, 90.0f},
-                                         68.0f, kHint);
+    Engine::Label& first =
+        AddCanvasText(root, "Line 1", {0.0f, -40.0f, 0.0f}, {1000.0f, 90.0f}, 68.0f, kHint);
     first.SetText("Tap the middle tile");
     Engine::Label& second = AddCanvasText(root, "Line 2", {0.0f, 45.0f, 0.0f}, {1000.0f, 70.0f},
                                           50.0f, {0.80f, 0.85f, 1.0f, 1.0f});
@@ -97,7 +92,7 @@ TapTutorialView& BuildTutorialHint(Engine::Scene& scene, Contexts& contexts) {
     for (const HintFrame& frame : kFrames) {
         Engine::SceneObject& object = scene.CreateObject(frame.name, &root);
         auto& sprite = object.AddBehaviour<Engine::SpriteRenderer>();
-        sprite.SetImage(&ImageOf(frame.shape));
+        sprite.SetImage(&ImageOf(scene.services().shapes, frame.shape));
         sprite.SetSize({frame.size * kTile, frame.size * kTile});
         sprite.SetColor(kHint.WithAlpha(frame.alpha));
         sprite.SetSortingOrder(kHintOrder);

@@ -125,8 +125,8 @@ std::vector<const Engine::Image*> Pointers(const std::vector<Engine::Image>& ima
 
 // A sprite of the scenery whose picture steps through `frames` over each count: frame 1 on the
 // beat, the last one just before the next, frame 0 between pulses.
-SpriteFramePulserView& BeatFlipBook(Engine::SceneObject& root, const char* name,
-                                    Engine::Vector3 at, float size, Color color,
+SpriteFramePulserView& BeatFlipBook(Engine::SceneObject& root, const char* name, Engine::Vector3 at,
+                                    float size, Color color,
                                     const std::vector<const Engine::Image*>& frames) {
     Engine::SceneObject& object = root.scene().CreateObject(name, &root);
     object.SetLocalPosition(at);
@@ -134,10 +134,10 @@ SpriteFramePulserView& BeatFlipBook(Engine::SceneObject& root, const char* name,
     sprite.SetSize({size, size});
     sprite.SetColor(color);
     sprite.SetSortingOrder(kSceneryOrder + 1);
-    return object.AddBehaviour<SpriteFramePulserView>(SpriteFramePulserView::Fields{
-        .frameDisplay = &sprite,
-        .spriteFrames = frames,
-        .framesPerPulse = static_cast<int>(frames.size())});
+    return object.AddBehaviour<SpriteFramePulserView>(
+        SpriteFramePulserView::Fields{.frameDisplay = &sprite,
+                                      .spriteFrames = frames,
+                                      .framesPerPulse = static_cast<int>(frames.size())});
 }
 
 // Slow specks of light all over the screen.
@@ -161,13 +161,14 @@ void BuildStarfield(Engine::SceneObject& root) {
                 });
     // Four bright stars in the corners flare on every count and dwindle until the next.
     static const std::vector<Engine::Image> twinkle = Frames(
-        Sparkle, {{0.2f, 0.5f}, {1.0f, 1.0f}, {0.8f, 0.9f}, {0.6f, 0.8f}, {0.45f, 0.7f}, {0.3f, 0.6f}});
+        Sparkle,
+        {{0.2f, 0.5f}, {1.0f, 1.0f}, {0.8f, 0.9f}, {0.6f, 0.8f}, {0.45f, 0.7f}, {0.3f, 0.6f}});
     const Engine::Vector3 corners[] = {
         {-4.2f, 7.9f, 0.0f}, {4.3f, 6.9f, 0.0f}, {-4.4f, -6.4f, 0.0f}, {4.2f, -8.6f, 0.0f}};
     std::vector<PulserView*> twinkles;
     for (const Engine::Vector3& at : corners) {
         twinkles.push_back(&BeatFlipBook(root, "Twinkle", at, 1.6f, Color(1.0f, 0.95f, 0.8f, 1.0f),
-                                      Pointers(twinkle)));
+                                         Pointers(twinkle)));
     }
     root.AddBehaviour<CompositePulserView>(std::move(twinkles));
 }
@@ -204,8 +205,8 @@ void BuildEmbers(Engine::SceneObject& root) {
         embers.SetStartSpeed(MinMaxFloat::Between(1.2f * k, 3.0f * k));
         embers.SetStartLifetime(MinMaxFloat::Between(5.0f, 9.0f));
         embers.SetStartSize(MinMaxFloat::Between(0.06f * k, 0.18f * k));
-        embers.SetStartColor(MinMaxColor::Between(Color(1.0f, 0.35f, 0.10f, 0.9f),
-                                                  Color(1.0f, 0.80f, 0.30f, 0.9f)));
+        embers.SetStartColor(
+            MinMaxColor::Between(Color(1.0f, 0.35f, 0.10f, 0.9f), Color(1.0f, 0.80f, 0.30f, 0.9f)));
         embers.SetEmissionRate(9.0f);
         embers.SetMaxParticles(100);
         // Each stream carries half of the embers.
@@ -222,15 +223,17 @@ void BuildEmbers(Engine::SceneObject& root) {
     root.AddBehaviour<CompositeTemperatureView>(std::move(warmth));
     Engine::SceneObject& first = EmberCamera(root, "Ember Camera 1", kEmberLayers[0], -10);
     Engine::SceneObject& second = EmberCamera(root, "Ember Camera 2", kEmberLayers[1], -9);
-    auto& jolts = root.scene().CreateObject("Jolts", &root).AddBehaviour<StreamParticlesPulserView>(
-        StreamParticlesPulserView::Fields{.camera1 = &first, .camera2 = &second});
+    auto& jolts = root.scene()
+                      .CreateObject("Jolts", &root)
+                      .AddBehaviour<StreamParticlesPulserView>(
+                          StreamParticlesPulserView::Fields{.camera1 = &first, .camera2 = &second});
     // The fire below breathes with the music: its glow flares on the count and dies down.
     static const std::vector<Engine::Image> breath =
         Frames(Glow, {{0.30f}, {0.85f}, {0.7f}, {0.55f}, {0.45f}, {0.37f}});
-    root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
-        &BeatFlipBook(root, "Breath", {0.0f, -10.6f, 0.0f}, 13.0f,
-                      Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath)),
-        &jolts});
+    root.AddBehaviour<CompositePulserView>(
+        std::vector<PulserView*>{&BeatFlipBook(root, "Breath", {0.0f, -10.6f, 0.0f}, 13.0f,
+                                               Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath)),
+                                 &jolts});
 }
 
 // Bubbles drifting up through deep water.
@@ -243,23 +246,22 @@ void BuildDeepSea(Engine::SceneObject& root) {
     bubbles.SetStartSize(MinMaxFloat::Between(0.10f, 0.35f));
     bubbles.SetStartColor(
         MinMaxColor::Between(Color(0.25f, 0.75f, 0.95f, 0.45f), Color(0.60f, 0.95f, 1.00f, 0.70f)));
-    bubbles.SetImage(&Engine::Shapes::Ring(0.18f));
+    bubbles.SetImage(&root.scene().services().shapes.Ring(0.18f));
     bubbles.SetEmissionRate(6.0f);
     bubbles.SetMaxParticles(140);
     root.AddBehaviour<FishParticlesView>(
         &bubbles, std::vector<FishParticlesView::ParticleConfig>{
                       {0.0f, 0.6f, 18, 4}, {0.5f, 1.0f, 13, 7}, {0.85f, 1.6f, 9, 12}});
     // A sonar ping on every count: a ring leaves the grid's edge and spreads out, fading.
-    static const std::vector<Engine::Image> ping =
-        Frames(Wave, {{0.0f, 0.01f, 0.0f},
-                      {0.50f, 0.035f, 0.9f},
-                      {0.60f, 0.035f, 0.7f},
-                      {0.70f, 0.035f, 0.5f},
-                      {0.80f, 0.035f, 0.32f},
-                      {0.90f, 0.035f, 0.16f}});
-    root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{
-        &BeatFlipBook(root, "Ping", {0.0f, -1.0f, 0.0f}, 20.0f,
-                      Color(0.45f, 0.90f, 1.0f, 0.8f), Pointers(ping))});
+    static const std::vector<Engine::Image> ping = Frames(Wave, {{0.0f, 0.01f, 0.0f},
+                                                                 {0.50f, 0.035f, 0.9f},
+                                                                 {0.60f, 0.035f, 0.7f},
+                                                                 {0.70f, 0.035f, 0.5f},
+                                                                 {0.80f, 0.035f, 0.32f},
+                                                                 {0.90f, 0.035f, 0.16f}});
+    root.AddBehaviour<CompositePulserView>(
+        std::vector<PulserView*>{&BeatFlipBook(root, "Ping", {0.0f, -1.0f, 0.0f}, 20.0f,
+                                               Color(0.45f, 0.90f, 1.0f, 0.8f), Pointers(ping))});
 }
 
 // A burst of sparks on every count from one of four launch points, livelier when hot.
@@ -292,20 +294,20 @@ struct WorldScenery {
     std::string_view name;
     const char* templateName;
     void (*build)(Engine::SceneObject&);
-    const Engine::Image& (*icon)();
+    const Engine::Image& (*icon)(Engine::Shapes&);
 };
 
-const Engine::Image& StarIcon() {
-    return Engine::Shapes::Disc();
+const Engine::Image& StarIcon(Engine::Shapes& shapes) {
+    return shapes.Disc();
 }
-const Engine::Image& EmberIcon() {
-    return Engine::Shapes::RoundedSquare(0.3f);
+const Engine::Image& EmberIcon(Engine::Shapes& shapes) {
+    return shapes.RoundedSquare(0.3f);
 }
-const Engine::Image& SeaIcon() {
-    return Engine::Shapes::Ring(0.22f);
+const Engine::Image& SeaIcon(Engine::Shapes& shapes) {
+    return shapes.Ring(0.22f);
 }
-const Engine::Image& FireworkIcon() {
-    return Engine::Shapes::Particle();
+const Engine::Image& FireworkIcon(Engine::Shapes& shapes) {
+    return shapes.Particle();
 }
 
 constexpr WorldScenery kSceneries[] = {
@@ -331,7 +333,7 @@ void BuildWorlds(Engine::Scene& scene, WorldsConfig& worlds) {
         if (found == nullptr) {
             throw Engine::SceneError("World \"" + world.name + "\" has no scenery");
         }
-        world.icon = &found->icon();
+        world.icon = &found->icon(scene.services().shapes);
         world.particlesPrefab = &scene.TemplateObject(found->templateName);
     }
 }

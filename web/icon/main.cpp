@@ -23,6 +23,7 @@ constexpr Engine::Color kFill{0.20f, 0.80f, 0.75f, 1.0f};
 void DrawIcon(int size, const char* out) {
     auto renderer = Engine::Renderer::CreateOffscreen(size, size);
     renderer->BeginFrame(GridLook::kBackground);
+    Engine::Shapes shapes;
     const float side = static_cast<float>(size);
     const float grid = side * 0.62f;  // within the middle four fifths with room to spare
     const float gap = grid * 0.05f;
@@ -33,9 +34,8 @@ void DrawIcon(int size, const char* out) {
             const Engine::Rect cell{origin + static_cast<float>(column) * (tile + gap),
                                     origin + static_cast<float>(row) * (tile + gap), tile, tile};
             const bool centre = row == 1 && column == 1;
-            renderer->DrawImage(Engine::Shapes::RoundedSquare(), cell,
-                                centre ? kFill : GridLook::kTileBody);
-            renderer->DrawImage(Engine::Shapes::RoundedSquareOutline(), cell, GridLook::kOutline);
+            renderer->DrawImage(shapes.RoundedSquare(), cell, centre ? kFill : GridLook::kTileBody);
+            renderer->DrawImage(shapes.RoundedSquareOutline(), cell, GridLook::kOutline);
         }
     }
     renderer->EndFrame();

@@ -75,7 +75,7 @@ protected:
         o.SetLocalPosition(position);
         o.SetLocalScale({2.0f, 2.0f, 1.0f});
         auto& sprite = o.AddBehaviour<SpriteRenderer>();
-        sprite.SetImage(&Shapes::Solid());
+        sprite.SetImage(&scene->services().shapes.Solid());
         sprite.SetColor(color);
         sprite.SetSortingOrder(order);
         return sprite;
@@ -155,7 +155,7 @@ TEST_F(RenderOffscreen, TheInterfaceIsDrawnOverTheWorldAndAGroupAtHalfAlphaFades
     plate.SetLocalPosition({540, 1600, 0});
     auto& plateImage = plate.AddBehaviour<UIImage>();
     plateImage.SetSize({200, 200});
-    plateImage.SetImage(&Shapes::Solid());
+    plateImage.SetImage(&scene->services().shapes.Solid());
     SceneObject& inner = scene->CreateObject("Inner", &plate);
     inner.SetLocalPosition({0, 60, 0});  // inside the plate, 60 pixels lower
     auto& innerImage = inner.AddBehaviour<UIImage>();

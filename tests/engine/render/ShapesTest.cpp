@@ -14,11 +14,14 @@ float AlphaAt(const Image& image, float u, float v) {
         .a;
 }
 
-TEST(RenderShapes, AreMadeOnceAndKept) {
-    EXPECT_EQ(&Shapes::Disc(), &Shapes::Disc());
-    EXPECT_EQ(&Shapes::RoundedSquare(0.2f), &Shapes::RoundedSquare(0.2f));
-    EXPECT_NE(&Shapes::RoundedSquare(0.2f), &Shapes::RoundedSquare(0.1f));
-    EXPECT_EQ(&Shapes::Ring(0.1f), &Shapes::Ring(0.1f));
+TEST(RenderShapes, AreMadeOnceAndKeptByTheirLibrary) {
+    Shapes shapes;
+    Shapes other;
+    EXPECT_NE(&shapes.Disc(), &other.Disc());
+    EXPECT_EQ(&shapes.Disc(), &shapes.Disc());
+    EXPECT_EQ(&shapes.RoundedSquare(0.2f), &shapes.RoundedSquare(0.2f));
+    EXPECT_NE(&shapes.RoundedSquare(0.2f), &shapes.RoundedSquare(0.1f));
+    EXPECT_EQ(&shapes.Ring(0.1f), &shapes.Ring(0.1f));
 }
 
 struct ShapeCase {
@@ -29,15 +32,16 @@ struct ShapeCase {
 };
 
 TEST(RenderShapes, CoverWhatTheyShouldWithWhitePixels) {
+    Shapes shapes;
     const ShapeCase cases[] = {
-        {"disc centre", &Shapes::Disc(), 0.5f, 0.5f, 1, 1},
-        {"disc corner", &Shapes::Disc(), 0.02f, 0.02f, 0, 0},
-        {"ring centre", &Shapes::Ring(0.1f), 0.5f, 0.5f, 0, 0},
-        {"ring band", &Shapes::Ring(0.1f), 0.5f, 0.05f, 1, 1},
-        {"square centre", &Shapes::RoundedSquare(0.2f), 0.5f, 0.5f, 1, 1},
-        {"square edge", &Shapes::RoundedSquare(0.2f), 0.5f, 0.01f, 1, 1},
-        {"square corner", &Shapes::RoundedSquare(0.2f), 0.01f, 0.01f, 0, 0},
-        {"outline centre", &Shapes::RoundedSquareOutline(0.2f, 0.05f), 0.5f, 0.5f, 0, 0},
+        {"disc centre", &shapes.Disc(), 0.5f, 0.5f, 1, 1},
+        {"disc corner", &shapes.Disc(), 0.02f, 0.02f, 0, 0},
+        {"ring centre", &shapes.Ring(0.1f), 0.5f, 0.5f, 0, 0},
+        {"ring band", &shapes.Ring(0.1f), 0.5f, 0.05f, 1, 1},
+        {"square centre", &shapes.RoundedSquare(0.2f), 0.5f, 0.5f, 1, 1},
+        {"square edge", &shapes.RoundedSquare(0.2f), 0.5f, 0.01f, 1, 1},
+        {"square corner", &shapes.RoundedSquare(0.2f), 0.01f, 0.01f, 0, 0},
+        {"outline centre", &shapes.RoundedSquareOutline(0.2f, 0.05f), 0.5f, 0.5f, 0, 0},
     };
     for (const ShapeCase& c : cases) {
         const Image& image = *c.shape;
@@ -49,7 +53,8 @@ TEST(RenderShapes, CoverWhatTheyShouldWithWhitePixels) {
 }
 
 TEST(RenderShapes, EdgesAreSmoothedOverAboutOnePixel) {
-    const Image& disc = Shapes::Disc();
+    Shapes shapes;
+    const Image& disc = shapes.Disc();
     const int y = disc.height() / 2;
     int partial = 0;
     float previous = 0.0f;

@@ -29,9 +29,16 @@ public:
 // A headless game's services shown on the phone's screen.
 struct PhoneServices {
     explicit PhoneServices(PhoneScreen& screen)
-        : services{headless.time,  headless.input,       headless.random,
-                   screen,         headless.application, headless.audio,
-                   headless.store, headless.resources,   headless.fonts,
+        : services{headless.time,
+                   headless.input,
+                   headless.random,
+                   screen,
+                   headless.application,
+                   headless.audio,
+                   headless.store,
+                   headless.resources,
+                   headless.fonts,
+                   headless.shapes,
                    headless.services().analytics} {}
     Engine::HeadlessServices headless;
     Engine::Services services;
