@@ -73,7 +73,6 @@ public:
         }
         std::reverse(pool.begin() + static_cast<std::ptrdiff_t>(first), pool.end());
     }
-    void ClearComponentPools();
     // Makes `count` entity objects ready for CreateEntity, so that the first entities of play
     // reuse them instead of allocating.
     void PrewarmEntities(int count);
@@ -89,6 +88,9 @@ public:
     [[noreturn]] void ThrowNoUniqueEntity(int index) const;
 
 private:
+    // Frees the ready instances of every pool; only the context's end, since slab storage
+    // given back here is not handed out again.
+    void ClearComponentPools();
     friend class Entity;
 
     void OnComponentAdded(Entity* entity, int index, IComponent* component);
