@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 
 #if defined(__SSE2__)
@@ -13,6 +14,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/Resampler.h"
 #include "engine/audio/WavFile.h"
+#include "engine/resources/MappedBytes.h"
 #include "engine/resources/Resources.h"
 
 namespace Brindlewood::Engine {
@@ -21,6 +23,16 @@ namespace {
 
 // Exact for every 16-bit value: the same float a WAV decoder gives (v / 32768).
 constexpr float kInt16Scale = 1.0f / 32768.0f;
+
+// Checked before anything is decoded or converted: a long file at a low rate is small on disk
+// but huge once it is 48 kHz float.
+void CheckLength(const WavInfo& info, std::string_view fileName) {
+    if (info.seconds() > AudioClip::kLongestClipSeconds) {
+        throw AudioClipError(
+            fmt::format("{}: the clip is {:.1f} s long; clips may be at most {:.0f} s", fileName,
+                        info.seconds(), AudioClip::kLongestClipSeconds));
+    }
+}
 
 }  // namespace
 
@@ -68,6 +80,17 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> interleaved, int cha
     _frames = static_cast<int64_t>(_int16.size()) / channels;
 }
 
+AudioClip::AudioClip(std::string name, std::shared_ptr<const MappedBytes> file,
+                     const WavLayout& layout)
+    : _name(std::move(name)),
+      _file(std::move(file)),
+      _frames(layout.info.frames),
+      _sourceRate(layout.info.sampleRate),
+      _channels(layout.info.channels),
+      _format(ClipSampleFormat::Int16) {
+    _mapped16 = reinterpret_cast<const int16_t*>(_file->bytes().data() + layout.dataOffset);
+}
+
 #if defined(__SSE2__) && !defined(TESSELLON_AUDIO_PLAIN)
 namespace {
 
@@ -105,7 +128,7 @@ void AudioClip::WidenFrames(int64_t first, int count, float* __restrict out) con
     const auto n = static_cast<size_t>(count);
     const auto at = static_cast<size_t>(first) * static_cast<size_t>(_channels);
     if (_format == ClipSampleFormat::Int16) {
-        const int16_t* __restrict src = _int16.data() + at;
+        const int16_t* __restrict src = int16Samples() + at;
         size_t done = 0;  // samples of the clip already widened
 #if defined(__SSE2__) && !defined(TESSELLON_AUDIO_PLAIN)
         done = WidenInt16Sse2(src, n * static_cast<size_t>(_channels), _channels == 1, out);
@@ -148,28 +171,40 @@ double AudioClip::length() const {
     return static_cast<double>(_frames) / kAudioSampleRate;
 }
 
-std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
-                                              std::string_view fileName) {
-    // Checked before anything is decoded or converted: a long file at a low rate is small on
-    // disk but huge once it is 48 kHz float.
-    const WavInfo info = WavFile::ReadInfo(bytes, fileName);
-    if (info.seconds() > kLongestClipSeconds) {
-        throw AudioClipError(
-            fmt::format("{}: the clip is {:.1f} s long; clips may be at most {:.0f} s", fileName,
-                        info.seconds(), kLongestClipSeconds));
+std::unique_ptr<AudioClip> AudioClip::FromLayout(std::string name, std::span<const uint8_t> bytes,
+                                                 const WavLayout& layout,
+                                                 std::string_view fileName) {
+    CheckLength(layout.info, fileName);
+    if (layout.info.fitsInt16()) {
+        return std::make_unique<AudioClip>(std::move(name),
+                                           WavFile::DecodeInt16(bytes, layout, fileName),
+                                           layout.info.channels, layout.info.sampleRate);
     }
-    if (info.fitsInt16()) {
-        return std::make_unique<AudioClip>(std::move(name), WavFile::DecodeInt16(bytes, fileName),
-                                           info.channels, info.sampleRate);
-    }
-    WavData wav = WavFile::Decode(bytes, fileName);
+    WavData wav = WavFile::Decode(bytes, layout);
     return std::make_unique<AudioClip>(std::move(name), wav.samples, wav.channels, wav.sampleRate);
 }
 
+std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
+                                              std::string_view fileName) {
+    return FromLayout(std::move(name), bytes, WavFile::ReadLayout(bytes, fileName), fileName);
+}
+
 std::unique_ptr<AudioClip> AudioClip::LoadWav(const Resources& resources, std::string_view path) {
-    std::vector<uint8_t> bytes = resources.LoadBytes(path);
     std::string name = std::filesystem::path(path).stem().string();
-    return FromWav(std::move(name), bytes, path);
+    auto file = std::make_shared<const MappedBytes>(resources.MapBytes(path));
+    const WavLayout layout = WavFile::ReadLayout(file->bytes(), path);
+    const bool asStored = file->mapped() && layout.holdsInt16AsStored() &&
+                          layout.info.sampleRate == kAudioSampleRate &&
+                          std::endian::native == std::endian::little;
+    if (!asStored) {
+        // Decoded onto the heap; the file goes when this returns.
+        return FromLayout(std::move(name), file->bytes(), layout, path);
+    }
+    CheckLength(layout.info, path);
+    // Into the system's cache now, while nothing plays: the first buffers of the clip must not
+    // wait for the disk on the audio thread.
+    file->Prefetch(layout.dataOffset, layout.dataBytes);
+    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), std::move(file), layout));
 }
 
 }  // namespace Brindlewood::Engine

@@ -9,7 +9,9 @@
 
 namespace Brindlewood::Engine {
 
+class MappedBytes;
 class Resources;
+struct WavLayout;
 
 // How a clip holds its samples: 16-bit integers as most sound files store them, or 32-bit
 // float for everything else (24/32-bit and float files, and whatever had to change rate).
@@ -18,7 +20,10 @@ enum class ClipSampleFormat : uint8_t { Int16, Float32 };
 // A sound ready for the mixer: 48 kHz, mono or stereo as its file has it, in the file's own
 // 16-bit samples where it has them. The mixer widens it to stereo float while it mixes, so a
 // 16-bit mono note takes a quarter of the memory it would as stereo float. A clip at another
-// rate is converted to 48 kHz once, when it is made. Its data never changes afterwards, so
+// rate is converted to 48 kHz once, when it is made. A 16-bit file at 48 kHz is not even
+// copied: the clip reads the file's own samples through a read-only mapping of it, which
+// costs no memory until it is played (and the system reads it ahead into its cache when the
+// clip is loaded, so playing never waits on the disk). Its data never changes afterwards, so
 // the audio thread reads it without locks; a clip must outlive every voice that plays it.
 class AudioClip {
 public:
@@ -35,7 +40,8 @@ public:
 
     // Loads a WAV file through the resources; the clip's name is the file name without its
     // extension ("Audio/C4.wav" is "C4"). A bad file, or one longer than kLongestClipSeconds,
-    // throws AudioClipError naming the file.
+    // throws AudioClipError naming the file; the whole header is checked here, so a clip that
+    // loads plays. 16-bit files at 48 kHz stay in the file (isMapped()).
     static std::unique_ptr<AudioClip> LoadWav(const Resources& resources, std::string_view path);
     // Decodes a WAV file held in memory; `fileName` names it in errors.
     static std::unique_ptr<AudioClip> FromWav(std::string name, std::span<const uint8_t> bytes,
@@ -52,8 +58,13 @@ public:
     // 1 or 2, as the source had it.
     int channels() const { return _channels; }
     ClipSampleFormat format() const { return _format; }
-    // What the samples take in memory.
-    size_t byteSize() const { return _int16.size() * sizeof(int16_t) + _float.size() * sizeof(float); }
+    // What the samples take: on the heap, or in the file's mapping when isMapped().
+    size_t byteSize() const {
+        return static_cast<size_t>(_frames) * static_cast<size_t>(_channels) *
+               (_format == ClipSampleFormat::Int16 ? sizeof(int16_t) : sizeof(float));
+    }
+    // Whether the samples are read straight from the file's mapping rather than the heap.
+    bool isMapped() const { return _file != nullptr; }
 
     // Frames [first, first + count) as interleaved stereo float, exactly as the mixer hears
     // them: a pointer into the clip when it is stereo float already, otherwise `scratch` (room
@@ -69,6 +80,12 @@ public:
     std::vector<float> StereoSamples() const;
 
 private:
+    AudioClip(std::string name, std::shared_ptr<const MappedBytes> file, const WavLayout& layout);
+    static std::unique_ptr<AudioClip> FromLayout(std::string name, std::span<const uint8_t> bytes,
+                                                 const WavLayout& layout,
+                                                 std::string_view fileName);
+
+    const int16_t* int16Samples() const { return _file ? _mapped16 : _int16.data(); }
     void WidenFrames(int64_t first, int count, float* out) const;
     void CheckShape(size_t samples, int channels, int sampleRate) const;
     void KeepFloat(std::span<const float> interleaved, int channels, int sampleRate);
@@ -76,6 +93,8 @@ private:
     std::string _name;
     std::vector<int16_t> _int16;
     std::vector<float> _float;
+    std::shared_ptr<const MappedBytes> _file;  // the file the 16-bit samples are read from
+    const int16_t* _mapped16 = nullptr;        // its first sample
     int64_t _frames = 0;
     int _sourceRate = 0;
     int _channels = 2;

@@ -164,7 +164,7 @@ struct Layout {
     size_t frames = 0;
 };
 
-Layout ReadLayout(std::span<const uint8_t> bytes, std::string_view fileName) {
+Layout CheckedLayout(std::span<const uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
         Fail(fileName, "not a WAV file (no RIFF header)");
     }
@@ -220,25 +220,50 @@ Layout ReadLayout(std::span<const uint8_t> bytes, std::string_view fileName) {
     return {format, data, frames};
 }
 
+// What a layout found, as the format it was read from.
+Format FormatOf(const WavInfo& info) {
+    Format f;
+    f.tag = info.isFloat ? kFormatFloat : kFormatPcm;
+    f.channels = info.channels;
+    f.sampleRate = info.sampleRate;
+    f.bits = info.bits;
+    f.blockAlign = info.channels * info.bits / 8;
+    return f;
+}
+
 }  // namespace
 
+WavLayout WavFile::ReadLayout(std::span<const uint8_t> bytes, std::string_view fileName) {
+    const Layout layout = CheckedLayout(bytes, fileName);
+    const Format& f = layout.format;
+    WavLayout result;
+    result.info = {f.channels, f.sampleRate, static_cast<int64_t>(layout.frames), f.bits,
+                   f.tag == kFormatFloat};
+    result.dataOffset = static_cast<size_t>(layout.data - bytes.data());
+    result.dataBytes = layout.frames * static_cast<size_t>(f.blockAlign);
+    return result;
+}
+
 WavInfo WavFile::ReadInfo(std::span<const uint8_t> bytes, std::string_view fileName) {
-    const Layout layout = ReadLayout(bytes, fileName);
-    return {layout.format.channels, layout.format.sampleRate, static_cast<int64_t>(layout.frames),
-            layout.format.bits, layout.format.tag == kFormatFloat};
+    return ReadLayout(bytes, fileName).info;
 }
 
 std::vector<int16_t> WavFile::DecodeInt16(std::span<const uint8_t> bytes,
                                           std::string_view fileName) {
-    const Layout layout = ReadLayout(bytes, fileName);
-    const Format& format = layout.format;
-    if (format.tag != kFormatPcm || format.bits > 16) {
-        Fail(fileName, fmt::format("{}-bit {} samples do not fit 16-bit integers", format.bits,
-                                   format.tag == kFormatPcm ? "PCM" : "float"));
+    return DecodeInt16(bytes, ReadLayout(bytes, fileName), fileName);
+}
+
+std::vector<int16_t> WavFile::DecodeInt16(std::span<const uint8_t> bytes,
+                                          const WavLayout& layout, std::string_view fileName) {
+    const WavInfo& info = layout.info;
+    if (!info.fitsInt16()) {
+        Fail(fileName, fmt::format("{}-bit {} samples do not fit 16-bit integers", info.bits,
+                                   info.isFloat ? "float" : "PCM"));
     }
-    std::vector<int16_t> samples(layout.frames * static_cast<size_t>(format.channels));
-    const uint8_t* data = layout.data;
-    if (format.bits == 8) {
+    std::vector<int16_t> samples(static_cast<size_t>(info.frames) *
+                                 static_cast<size_t>(info.channels));
+    const uint8_t* data = bytes.data() + layout.dataOffset;
+    if (info.bits == 8) {
         for (size_t i = 0; i < samples.size(); ++i) {
             samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
         }
@@ -253,14 +278,17 @@ std::vector<int16_t> WavFile::DecodeInt16(std::span<const uint8_t> bytes,
 }
 
 WavData WavFile::Decode(std::span<const uint8_t> bytes, std::string_view fileName) {
-    const Layout layout = ReadLayout(bytes, fileName);
-    const Format& format = layout.format;
-    const uint8_t* data = layout.data;
-    const size_t frames = layout.frames;
+    return Decode(bytes, ReadLayout(bytes, fileName));
+}
+
+WavData WavFile::Decode(std::span<const uint8_t> bytes, const WavLayout& layout) {
+    const Format format = FormatOf(layout.info);
+    const uint8_t* data = bytes.data() + layout.dataOffset;
     WavData result;
     result.channels = format.channels;
     result.sampleRate = format.sampleRate;
-    result.samples.resize(frames * static_cast<size_t>(format.channels));
+    result.samples.resize(static_cast<size_t>(layout.info.frames) *
+                          static_cast<size_t>(format.channels));
     const int bytesPerSample = format.bits / 8;
     for (size_t i = 0; i < result.samples.size(); ++i) {
         result.samples[i] = DecodeSample(data + i * static_cast<size_t>(bytesPerSample), format);

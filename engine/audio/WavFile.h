@@ -38,6 +38,20 @@ struct WavInfo {
     }
 };
 
+// Where a checked WAV file keeps its samples: what ReadLayout found, so the samples can be
+// decoded (or used as they are) without reading the header again.
+struct WavLayout {
+    WavInfo info;
+    size_t dataOffset = 0;  // of the first sample, from the start of the file
+    size_t dataBytes = 0;   // frames × channels × bytes per sample
+
+    // 16-bit little-endian integers from an even offset: the bytes are usable as int16_t
+    // samples on a little-endian machine as they stand.
+    bool holdsInt16AsStored() const {
+        return !info.isFloat && info.bits == 16 && dataOffset % 2 == 0;
+    }
+};
+
 // Reads and writes RIFF/WAVE files: PCM 8/16/24/32-bit and float 32/64-bit, also in the
 // extensible header form, mono or stereo, any sample rate.
 class WavFile {
@@ -47,6 +61,12 @@ public:
     static WavData Decode(std::span<const uint8_t> bytes, std::string_view fileName);
     // The same checks as Decode, without decoding: channels, rate and length.
     static WavInfo ReadInfo(std::span<const uint8_t> bytes, std::string_view fileName);
+    // The same checks, and where the samples are.
+    static WavLayout ReadLayout(std::span<const uint8_t> bytes, std::string_view fileName);
+    // Decode and DecodeInt16 for a file already checked by ReadLayout.
+    static WavData Decode(std::span<const uint8_t> bytes, const WavLayout& layout);
+    static std::vector<int16_t> DecodeInt16(std::span<const uint8_t> bytes,
+                                            const WavLayout& layout, std::string_view fileName);
     // Decodes a file whose samples fit 16-bit integers (WavInfo::fitsInt16) without widening
     // them: 8-bit samples become the 16-bit values of the same level. Other files throw
     // AudioClipError.

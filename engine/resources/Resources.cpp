@@ -135,6 +135,11 @@ int OpenBeneath(const fs::path& root, const fs::path& relative) {
 #endif
 }
 
+[[noreturn]] void ThrowUnreadable(std::string_view relativePath, const std::system_error& e) {
+    throw ResourceError(fmt::format("resource \"{}\" could not be read: {}", relativePath,
+                                    std::strerror(e.code().value())));
+}
+
 }  // namespace
 
 Resources::Resources(fs::path root) {
@@ -182,12 +187,12 @@ bool Resources::Exists(std::string_view relativePath) const {
     return fs::is_regular_file(path, ec);
 }
 
-std::vector<uint8_t> Resources::LoadBytes(std::string_view relativePath) const {
+int Resources::OpenRegularFile(std::string_view relativePath, size_t& size) const {
     const fs::path path = Resolve(relativePath);
     // The checks above named the file; what is read is opened once, beneath the root, so
     // nothing swapped in since can lead out of it.
-    FileDescriptor fd(OpenBeneath(_root, path.lexically_relative(_root)));
-    if (fd.get() < 0) {
+    const int opened = OpenBeneath(_root, path.lexically_relative(_root));
+    if (opened < 0) {
         const int error = errno;
         if (error == EXDEV || error == ELOOP) {
             throw ResourceError(
@@ -202,30 +207,34 @@ std::vector<uint8_t> Resources::LoadBytes(std::string_view relativePath) const {
                                         std::strerror(error)));
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(opened);
         throw ResourceError(
             fmt::format("resource \"{}\" not found (looked for {})", relativePath, path.string()));
     }
-    // One read of the whole file; the loop only covers a short read. What the file held when it
-    // was opened is what is loaded.
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-    size_t have = 0;
-    while (have < bytes.size()) {
-        ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw ResourceError(fmt::format("resource \"{}\" could not be read: {}", relativePath,
-                                            std::strerror(errno)));
-        }
-        if (n == 0) {
-            break;
-        }
-        have += static_cast<size_t>(n);
+    size = static_cast<size_t>(info.st_size);
+    return opened;
+}
+
+MappedBytes Resources::MapBytes(std::string_view relativePath) const {
+    size_t size = 0;
+    FileDescriptor fd(OpenRegularFile(relativePath, size));
+    try {
+        return MappedBytes::FromFile(fd.get(), size);
+    } catch (const std::system_error& e) {
+        ThrowUnreadable(relativePath, e);
     }
-    bytes.resize(have);
-    return bytes;
+}
+
+std::vector<uint8_t> Resources::LoadBytes(std::string_view relativePath) const {
+    // One read of the whole file; what the file held when it was opened is what is loaded.
+    size_t size = 0;
+    FileDescriptor fd(OpenRegularFile(relativePath, size));
+    try {
+        return MappedBytes::ReadWhole(fd.get(), size);
+    } catch (const std::system_error& e) {
+        ThrowUnreadable(relativePath, e);
+    }
 }
 
 std::string Resources::LoadText(std::string_view relativePath) const {

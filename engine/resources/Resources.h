@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/MappedBytes.h"
+
 namespace Brindlewood::Engine {
 
 // A resource that is missing, unreadable, or named by a path that would leave the resource root.
@@ -31,11 +33,18 @@ public:
 
     std::string LoadText(std::string_view relativePath) const;
     std::vector<uint8_t> LoadBytes(std::string_view relativePath) const;
+    // The same bytes without copying them: a read-only mapping of the file where the platform
+    // has one (read as LoadBytes does elsewhere). What the file held when it was opened is what
+    // is seen.
+    MappedBytes MapBytes(std::string_view relativePath) const;
 
     // The resource root the game uses: the "assets" folder beside or above the executable.
     static std::filesystem::path DefaultRoot();
 
 private:
+    // Opens the file a resource path names, checked as above; its size in `size`.
+    int OpenRegularFile(std::string_view relativePath, size_t& size) const;
+
     std::filesystem::path _root;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <limits>
 
@@ -14,6 +15,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioError.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/OfflineAudioDevice.h"
 #include "engine/audio/WavFile.h"
 #include "engine/resources/Resources.h"
 
@@ -155,6 +158,51 @@ TEST_P(WavFormats, DecodeToTheSameValues) {
     }
 }
 
+// Everything the mixer makes of a clip, played from its first frame: 40 buffers of 512.
+std::vector<float> Mixed(const AudioClip& clip) {
+    AudioMixer mixer;
+    OfflineAudioDevice device(mixer, 512);
+    AudioVoice voice = mixer.CreateVoice(AudioBus::Effects);
+    voice.SetClip(&clip);
+    voice.Play();
+    return device.Render(40 * 512);
+}
+
+// A file loaded as the game loads it sounds sample for sample as the same bytes decoded in
+// memory; only 16-bit files at the mixer's rate are read in place, from the file itself.
+TEST_P(WavFormats, LoadedFromAFileSoundExactlyAsDecodedInMemory) {
+    const FormatCase c = GetParam();
+    for (const uint32_t rate : {48000u, 44100u}) {
+        SCOPED_TRACE(rate);
+        WavBuilder b = BuilderFor(c);
+        b.rate = rate;
+        for (int i = 0; i < 9000; ++i) {  // past a page and several of the mixer's chunks
+            const double v = 0.9 * std::sin(i * 0.037);
+            for (int ch = 0; ch < c.channels; ++ch)
+                PutSample(b.data, ch == 0 ? v : -0.5 * v, c.format, c.bits);
+        }
+        const std::vector<uint8_t> bytes = b.Build();
+        const auto root = std::filesystem::temp_directory_path() /
+                          ("tessellon-wavfile-" + std::to_string(::getpid()) + "-" + c.label);
+        std::filesystem::create_directories(root);
+        std::ofstream(root / "clip.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const std::unique_ptr<AudioClip> loaded = AudioClip::LoadWav(Resources(root), "clip.wav");
+        std::filesystem::remove_all(root);  // the clip needs nothing more from the folder
+        const std::unique_ptr<AudioClip> decoded = AudioClip::FromWav("clip", bytes, "clip.wav");
+        EXPECT_EQ(loaded->isMapped(), c.format == 1 && c.bits == 16 && rate == 48000);
+        EXPECT_FALSE(decoded->isMapped());
+        EXPECT_EQ(loaded->name(), "clip");
+        EXPECT_EQ(loaded->format(), decoded->format());
+        EXPECT_EQ(loaded->channels(), decoded->channels());
+        EXPECT_EQ(loaded->sampleCount(), decoded->sampleCount());
+        EXPECT_EQ(loaded->byteSize(), decoded->byteSize());
+        EXPECT_TRUE(loaded->StereoSamples() == decoded->StereoSamples());
+        EXPECT_TRUE(Mixed(*loaded) == Mixed(*decoded));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, WavFormats,
                          ::testing::Values(FormatCase{"pcm8", 1, 8, 1, false, 1.0 / 100},
                                            FormatCase{"pcm16", 1, 16, 1, false, 1.0 / 16000},
@@ -221,16 +269,33 @@ class BadWavFiles : public ::testing::TestWithParam<BadCase> {};
 
 }  // namespace
 
+// Decoded in memory, and loaded from a file as the game loads its clips (where a good 16-bit
+// file would be read in place): the same error, at load.
 TEST_P(BadWavFiles, GiveOneClearErrorNamingTheFile) {
     const BadCase& c = GetParam();
-    try {
-        WavFile::Decode(c.bytes(), "Audio/broken.wav");
-        FAIL() << "expected an error for " << c.label;
-    } catch (const AudioClipError& e) {
-        std::string what = e.what();
-        EXPECT_EQ(what.rfind("Audio/broken.wav: ", 0), 0u) << what;
-        EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    const std::vector<uint8_t> bytes = c.bytes();
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("tessellon-badwav-" + std::to_string(::getpid()) + "-" + c.label);
+    std::filesystem::create_directories(root / "Audio");
+    std::ofstream(root / "Audio/broken.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const Resources resources(root);
+    const std::function<void()> loads[] = {
+        [&] { WavFile::Decode(bytes, "Audio/broken.wav"); },
+        [&] { AudioClip::LoadWav(resources, "Audio/broken.wav"); },
+    };
+    for (const auto& load : loads) {
+        try {
+            load();
+            ADD_FAILURE() << "expected an error for " << c.label;
+        } catch (const AudioClipError& e) {
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind("Audio/broken.wav: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
     }
+    std::filesystem::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,6 +430,42 @@ TEST_F(ClipLoading, MissingAndBrokenFilesNameTheFile) {
         FAIL();
     } catch (const AudioClipError& e) {
         EXPECT_STREQ(e.what(), "Audio/bad.wav: no fmt chunk: the sample format is unknown");
+    }
+}
+
+// A clip read in place from its file keeps sounding as it was loaded when the file is
+// replaced (written beside it and renamed over it, as the sound generator does) or removed.
+// A file cut short in place (copied over) cannot keep what it lost: that part is silence,
+// and nothing stops.
+TEST_F(ClipLoading, AClipReadFromItsFileOutlivesWhatHappensToTheFile) {
+    std::vector<float> tone(2 * 48000);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.5f * static_cast<float>(std::sin(static_cast<double>(i) * 0.01));
+    }
+    const std::vector<uint8_t> bytes = WavFile::Encode(tone, 2, 48000, WavEncoding::Pcm16);
+    const std::vector<uint8_t> other = WavFile::Encode(std::vector<float>(tone.size(), -0.25f), 2,
+                                                       48000, WavEncoding::Pcm16);
+    const std::vector<float> heard = AudioClip::FromWav("song", bytes, "song.wav")->StereoSamples();
+    Resources resources(root);
+
+    Write("Audio/song.wav", bytes);
+    std::unique_ptr<AudioClip> clip = AudioClip::LoadWav(resources, "Audio/song.wav");
+    ASSERT_TRUE(clip->isMapped());
+    Write("Audio/next.wav", other);
+    std::filesystem::rename(root / "Audio/next.wav", root / "Audio/song.wav");
+    EXPECT_TRUE(clip->StereoSamples() == heard);
+    std::filesystem::remove(root / "Audio/song.wav");
+    EXPECT_TRUE(Mixed(*clip) == Mixed(*AudioClip::FromWav("song", bytes, "song.wav")));
+
+    Write("Audio/song.wav", bytes);
+    clip = AudioClip::LoadWav(resources, "Audio/song.wav");
+    const size_t kept = 10000;  // bytes of the file left: its header and the first samples
+    std::filesystem::resize_file(root / "Audio/song.wav", kept);
+    const std::vector<float> cut = clip->StereoSamples();
+    ASSERT_EQ(cut.size(), heard.size());
+    const size_t keptSamples = (kept - 44) / 2;  // after the 44-byte header
+    for (size_t i = 0; i < cut.size(); ++i) {
+        ASSERT_EQ(cut[i], i < keptSamples ? heard[i] : 0.0f) << "sample " << i;
     }
 }
 

@@ -55,6 +55,16 @@ TEST_F(ResourcesTest, NestedPathsLoad) {
     EXPECT_EQ(resources.LoadText("LevelFiles/level1.txt"), "bars 8\n");
     std::vector<uint8_t> bytes = resources.LoadBytes("sounds/notes/tom_low.wav");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kBinary);
+    // Mapped rather than copied; an empty file has nothing to map and still loads.
+    const MappedBytes mapped = resources.MapBytes("notes/tom_low.wav");
+    EXPECT_TRUE(mapped.mapped());
+    EXPECT_EQ(std::string(mapped.bytes().begin(), mapped.bytes().end()), kBinary);
+    Write(root / "empty", "");
+    EXPECT_TRUE(resources.MapBytes("empty").bytes().empty());
+    MappedBytes moved = resources.MapBytes("LevelFiles/level1.txt");
+    moved = resources.MapBytes("sounds/notes/tom_low.wav");
+    const MappedBytes kept(std::move(moved));
+    EXPECT_EQ(std::string(kept.bytes().begin(), kept.bytes().end()), kBinary);
     EXPECT_EQ(resources.LoadText("./LevelFiles//level1.txt"), "bars 8\n");
     EXPECT_EQ(resources.LoadText("notes/tom_low.wav"), kBinary);  // a link that stays inside
     EXPECT_TRUE(resources.Exists("LevelFiles/level1.txt"));
@@ -93,6 +103,7 @@ const std::pair<const char*, Call> kCalls[] = {
     {"Exists", [](const Resources& r, const std::string& p) { r.Exists(p); }},
     {"LoadText", [](const Resources& r, const std::string& p) { r.LoadText(p); }},
     {"LoadBytes", [](const Resources& r, const std::string& p) { r.LoadBytes(p); }},
+    {"MapBytes", [](const Resources& r, const std::string& p) { r.MapBytes(p); }},
 };
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST_F(Sounds, EveryClipIsThereUnderItsAssetNameKeptAsItsFileHoldsIt) {
         EXPECT_EQ(clip.name(), fs::path(file).stem().string());
         // 16-bit at 48 kHz: held as 16-bit, at the file's channel count (mono but the song).
         EXPECT_EQ(clip.format(), ClipSampleFormat::Int16) << file;
+        EXPECT_TRUE(clip.isMapped()) << file << " is read from its file, not copied";
         EXPECT_EQ(clip.byteSize(), static_cast<size_t>(clip.sampleCount() * clip.channels() * 2))
             << file;
         const std::vector<float> samples = clip.StereoSamples();
