@@ -29,16 +29,13 @@ constexpr int kSlots = 16;
 char gFolders[kSlots][PATH_MAX];
 volatile sig_atomic_t gInUse[kSlots];
 
-// Empties and removes a flat folder with async-signal-safe calls only (the run folders hold
-// files only). False while files remain.
-bool RemoveFlatFolderOnce(const char* path) {
-    int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) {
-        return errno == ENOENT;
-    }
-    alignas(8) char buffer[4096];
+// Calls `each` with the name of every entry of the open folder `dir` but "." and "..", read
+// with getdents64 into fixed storage: no allocation, async-signal-safe.
+template <typename Each>
+void ForEachName(int dir, Each&& each) {
+    alignas(8) char buffer[16384];
     for (;;) {
-        long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
         if (n <= 0) {
             break;
         }
@@ -47,10 +44,20 @@ bool RemoveFlatFolderOnce(const char* path) {
             at += entry->d_reclen;
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
-                ::unlinkat(dir, name, 0);
+                each(name);
             }
         }
     }
+}
+
+// Empties and removes a flat folder with async-signal-safe calls only (the run folders hold
+// files only). False while files remain.
+bool RemoveFlatFolderOnce(const char* path) {
+    int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        return errno == ENOENT;
+    }
+    ForEachName(dir, [dir](const char* name) { ::unlinkat(dir, name, 0); });
     ::close(dir);
     return ::rmdir(path) == 0 || errno == ENOENT;
 }
@@ -107,29 +114,34 @@ bool IsRunning(long pid) {
     return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
 }
 
-// Folders of labs that are no longer running: "tessellon-lab-<pid>-..." owned by this user,
-// whose process is gone.
+// Folders of labs that are no longer running: "tessellon-lab-run-<pid>-..." owned by this
+// user, whose process is gone. The temporary folder may hold thousands of entries: only the
+// names are read, and only those with the prefix are looked at further.
 void RemoveFoldersOfStoppedLabs(const fs::path& temporary) {
-    std::error_code ec;
-    for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kPrefix, 0) != 0) {
-            continue;
+    const int dir = ::open(temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return;
+    }
+    const size_t prefix = std::strlen(kPrefix);
+    ForEachName(dir, [&](const char* name) {
+        if (std::strncmp(name, kPrefix, prefix) != 0) {
+            return;
         }
         char* stop = nullptr;
-        const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), &stop, 10);
+        const long pid = std::strtol(name + prefix, &stop, 10);
         if (pid <= 0 || *stop != '-' || pid == ::getpid()) {
-            continue;
+            return;
         }
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
             info.st_uid != ::getuid()) {
-            continue;
+            return;
         }
         if (!IsRunning(pid)) {
-            RemoveFlatFolder(it->path().c_str());
+            RemoveFlatFolder((temporary / name).c_str());
         }
-    }
+    });
+    ::close(dir);
 }
 
 // Holds off the stopping signals while the list of folders and the folders themselves change
@@ -156,7 +168,6 @@ private:
 
 fs::path RunFolder::Create() {
     const fs::path temporary = fs::temp_directory_path();
-    RemoveFoldersOfStoppedLabs(temporary);
     InstallHandlers();
     StopSignalsHeld held;
     std::string pattern = (temporary / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
@@ -183,6 +194,9 @@ void RunFolder::Remove(const fs::path& folder) {
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+    // Clearing up after labs that were killed waits until this run is done, so it never
+    // delays a run's start.
+    RemoveFoldersOfStoppedLabs(folder.parent_path());
 }
 
 }  // namespace Brindlewood::Tessellon::Lab

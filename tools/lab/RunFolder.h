@@ -8,7 +8,7 @@ namespace Brindlewood::Tessellon::Lab {
 // ("tessellon-lab-run-<pid>-XXXXXX", private to the user).
 //
 // They never pile up: a lab stopped by SIGTERM, SIGINT or SIGHUP (a timeout, Ctrl-C, a closed
-// terminal) removes its folders before it ends, and each new folder first removes those whose
+// terminal) removes its folders before it ends, and each run that ends removes those whose
 // lab is gone, killed with SIGKILL or crashed.
 class RunFolder {
 public:
