@@ -93,10 +93,16 @@ int AutoplayCommand(std::span<const std::string> args) {
     RefuseOptions(options, {"at", "seconds", "out"});
     Autoplay run(ReadRun(options));
     size_t printed = 0;
+    // Each frame's lines go out when the frame is done, so whoever reads them (a pipe, a
+    // script following the run) has them as they happen, not a buffer's worth later.
     auto flush = [&] {
+        if (printed == run.events().size()) {
+            return;
+        }
         for (; printed < run.events().size(); ++printed) {
             std::cout << run.events()[printed].dump() << "\n";
         }
+        std::cout.flush();
     };
     while (run.Step()) {
         flush();
