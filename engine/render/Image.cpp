@@ -24,32 +24,34 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
-// Fills a white picture whose alpha is the coverage of the shape whose signed distance (in
-// pixels, negative inside) `distance` gives for a point. The shapes are symmetric about both
-// centre lines (the distances depend on |x| and |y| only), so one quarter is worked out and
-// mirrored into the other three.
+// A white picture whose alpha is the coverage of the shape whose signed distance (in pixels,
+// negative inside) `distance` gives for a point, made when first needed. The shapes are
+// symmetric about both centre lines (the distances depend on |x| and |y| only), so one quarter
+// is worked out and mirrored into the other three.
 template <class Distance>
 Image Rasterise(int size, Distance distance) {
     size = std::max(size, 2);
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
-    const float half = static_cast<float>(size) * 0.5f;
-    const int quarter = (size + 1) / 2;
-    auto alpha = [&](int x, int y) -> uint8_t& {
-        return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3];
-    };
-    for (int y = 0; y < quarter; ++y) {
-        for (int x = 0; x < quarter; ++x) {
-            // Pixel centres, relative to the picture's centre.
-            const float px = static_cast<float>(x) + 0.5f - half;
-            const float py = static_cast<float>(y) + 0.5f - half;
-            const uint8_t a = ToByte(Clamp01(0.5f - distance(px, py)));
-            alpha(x, y) = a;
-            alpha(size - 1 - x, y) = a;
-            alpha(x, size - 1 - y) = a;
-            alpha(size - 1 - x, size - 1 - y) = a;
+    return Image(size, size, [size, distance] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
+        const float half = static_cast<float>(size) * 0.5f;
+        const int quarter = (size + 1) / 2;
+        auto alpha = [&](int x, int y) -> uint8_t& {
+            return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3];
+        };
+        for (int y = 0; y < quarter; ++y) {
+            for (int x = 0; x < quarter; ++x) {
+                // Pixel centres, relative to the picture's centre.
+                const float px = static_cast<float>(x) + 0.5f - half;
+                const float py = static_cast<float>(y) + 0.5f - half;
+                const uint8_t a = ToByte(Clamp01(0.5f - distance(px, py)));
+                alpha(x, y) = a;
+                alpha(size - 1 - x, y) = a;
+                alpha(x, size - 1 - y) = a;
+                alpha(size - 1 - x, size - 1 - y) = a;
+            }
         }
-    }
-    return Image(size, size, std::move(rgba));
+        return rgba;
+    });
 }
 
 float RoundedBoxDistance(float px, float py, float halfSide, float radius) {
@@ -69,11 +71,27 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba, std::string name)
     SetPixels(width, height, std::move(rgba));
 }
 
+Image::Image(int width, int height, Maker make, std::string name)
+    : _id(NextId()),
+      _width(width),
+      _height(height),
+      _maker(std::move(make)),
+      _name(std::move(name)) {
+    if (width < 1 || height < 1 || !_maker) {
+        throw ImageError(
+            "Image \"" + _name +
+            "\": a generated picture needs a maker and a size of at least 1 x 1, not " +
+            std::to_string(width) + " x " + std::to_string(height) + ".");
+    }
+}
+
 Image::Image(const Image& other)
     : _id(NextId()),
       _width(other._width),
       _height(other._height),
       _pixels(other._pixels),
+      _maker(other._maker),
+      _made(other._made),
       _name(other._name) {}
 
 Image::Image(Image&& other) noexcept
@@ -81,11 +99,12 @@ Image::Image(Image&& other) noexcept
       _width(other._width),
       _height(other._height),
       _pixels(std::move(other._pixels)),
+      _maker(std::move(other._maker)),
+      _made(other._made),
+      _timesMade(other._timesMade),
       _name(std::move(other._name)) {
     other.ForgetTextures();
-    other._width = other._height = 0;
-    other._pixels.clear();
-    ++other._version;
+    other.Clear();
 }
 
 Image& Image::operator=(const Image& other) {
@@ -93,6 +112,8 @@ Image& Image::operator=(const Image& other) {
         _width = other._width;
         _height = other._height;
         _pixels = other._pixels;
+        _maker = other._maker;
+        _made = other._made;
         _name = other._name;
         ++_version;
     }
@@ -104,12 +125,12 @@ Image& Image::operator=(Image&& other) noexcept {
         _width = other._width;
         _height = other._height;
         _pixels = std::move(other._pixels);
+        _maker = std::move(other._maker);
+        _made = other._made;
         _name = std::move(other._name);
         ++_version;
         other.ForgetTextures();
-        other._width = other._height = 0;
-        other._pixels.clear();
-        ++other._version;
+        other.Clear();
     }
     return *this;
 }
@@ -127,11 +148,45 @@ void Image::ForgetTextures() {
     // The textures go with `slots`, while their renderers are still there.
 }
 
+void Image::Clear() {
+    _width = _height = 0;
+    _pixels.clear();
+    _maker = nullptr;
+    _made = false;
+    ++_version;
+}
+
+void Image::Make() const {
+    std::vector<uint8_t> rgba = _maker();
+    if (rgba.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4) {
+        throw ImageError("Image \"" + _name + "\": its maker gave " + std::to_string(rgba.size()) +
+                         " bytes, which do not make " + std::to_string(_width) + " x " +
+                         std::to_string(_height) + " RGBA pixels.");
+    }
+    _pixels = std::move(rgba);
+    _made = true;
+    ++_timesMade;
+}
+
+const std::vector<uint8_t>& Image::pixels() const {
+    if (!holdsPixels()) {
+        Make();
+    }
+    return _pixels;
+}
+
+void Image::ReleasePixels() const {
+    if (_maker && _made) {
+        std::vector<uint8_t>().swap(_pixels);
+        _made = false;
+    }
+}
+
 Color Image::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return Color::Clear();
     }
-    return ColorOf(&_pixels[(static_cast<size_t>(y) * _width + x) * 4]);
+    return ColorOf(&pixels()[(static_cast<size_t>(y) * _width + x) * 4]);
 }
 
 Color Image::ColorOf(const uint8_t* rgba) {
@@ -148,6 +203,8 @@ void Image::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
+    _maker = nullptr;
+    _made = false;
     ++_version;
 }
 
@@ -176,7 +233,7 @@ Image Image::Load(const Resources& resources, std::string_view path) {
 }
 
 void Image::SavePng(const std::filesystem::path& path) const {
-    WritePng(path, _width, _height, _pixels);
+    WritePng(path, _width, _height, pixels());
 }
 
 void Image::WritePng(const std::filesystem::path& path, int width, int height,
@@ -233,7 +290,9 @@ Image Image::RoundedSquareOutline(int size, float cornerRadius, float thickness)
 
 Image Image::Solid(int size) {
     size = std::max(size, 1);
-    return Image(size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 255));
+    return Image(size, size, [size] {
+        return std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 255);
+    });
 }
 
 }  // namespace Brindlewood::Engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,13 +28,28 @@ public:
 // to the rectangle it is given and tinted by a colour. Generated shapes are white with
 // anti-aliased alpha, so any tint gives them their colour.
 //
+// A generated picture (a shape, a frame of a scenery's flip-book) is described by its size and
+// a maker, and its pixels are made the first time something needs them: a draw, pixels(),
+// PixelAt, saving. One that is never drawn costs its description only. A renderer whose back
+// end keeps its own copy lets the pixels go once it has uploaded them; they are made again, the
+// same, when next needed. Pictures from files and from SetPixels hold their pixels as given.
+//
 // A renderer uploads the pixels to a texture of its back end the first time it draws the
 // picture and again after they change. The picture owns those textures: one that goes frees
 // its texture in every renderer still there, a renderer that goes first takes its own back.
+//
+// Not thread-safe, reading included (reading may make the pixels): use a picture on one thread,
+// the one that draws.
 class Image {
 public:
+    // Makes width × height × 4 bytes of RGBA pixels, the same every time it is called.
+    using Maker = std::function<std::vector<uint8_t>()>;
+
     Image();
     Image(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+    // A generated picture: `make` runs the first time the pixels are needed (width and height
+    // at least 1; a maker that gives another number of bytes is an ImageError then).
+    Image(int width, int height, Maker make, std::string name = {});
     Image(const Image& other);
     Image(Image&& other) noexcept;
     Image& operator=(const Image& other);
@@ -43,15 +59,28 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     bool empty() const { return _width == 0 || _height == 0; }
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    // Makes a generated picture's pixels when they are not held. The reference holds until the
+    // picture is changed, drawn or let go of.
+    const std::vector<uint8_t>& pixels() const;
     Color PixelAt(int x, int y) const;
     // The colour of the 4 bytes (R, G, B, A) at `rgba`.
     static Color ColorOf(const uint8_t* rgba);
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
-    // Replaces the pixels (rgba.size() must be width × height × 4).
+    // Replaces the pixels (rgba.size() must be width × height × 4); the picture is no longer
+    // generated.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+
+    // Whether the picture is made by a maker when needed.
+    bool isGenerated() const { return static_cast<bool>(_maker); }
+    // Whether the pixels are in memory now (always, for a picture that is not generated).
+    bool holdsPixels() const { return !_maker || _made; }
+    // A generated picture lets go of its pixels, to be made again when next needed; others
+    // keep theirs.
+    void ReleasePixels() const;
+    // How many times the maker has run.
+    int timesMade() const { return _timesMade; }
     // Changes with every SetPixels; renderers upload again when it moves.
     uint32_t version() const { return _version; }
     // Unique for the life of the process.
@@ -86,11 +115,18 @@ private:
     };
 
     void ForgetTextures();
+    // Leaves an empty picture (what a move leaves behind).
+    void Clear();
+    void Make() const;
 
     uint64_t _id;
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    // For a generated picture, a cache of what `_maker` makes.
+    mutable std::vector<uint8_t> _pixels;
+    Maker _maker;
+    mutable bool _made = false;
+    mutable int _timesMade = 0;
     std::string _name;
     uint32_t _version = 1;
     mutable std::vector<TextureSlot> _textures;

@@ -30,6 +30,7 @@ public:
     void EndFrame() override {}
 
     void Upload(const Image& image, std::unique_ptr<RenderTexture>& texture) override;
+    bool texturesKeepPixels() const override { return true; }
 
     Image Capture() const override;
     Color PixelAt(int x, int y) const override;

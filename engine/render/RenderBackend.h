@@ -63,6 +63,9 @@ public:
     // else makes a new one. Leaves it empty (having said why in the log) when the picture
     // cannot be held.
     virtual void Upload(const Image& image, std::unique_ptr<RenderTexture>& texture) = 0;
+    // Whether a texture keeps the pixels it was given in a copy of its own, so that a generated
+    // picture may let go of its pixels once uploaded.
+    virtual bool texturesKeepPixels() const = 0;
 
     // What has been drawn so far at the drawing resolution. Throws ImageError when it cannot
     // be read back.

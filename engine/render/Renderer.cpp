@@ -67,17 +67,25 @@ const RenderTexture* Renderer::TextureFor(const Image& image) {
     for (Image::TextureSlot& slot : image._textures) {
         if (slot.renderer == this) {
             if (slot.version != image.version()) {
-                _backend->Upload(image, slot.texture);
-                slot.version = image.version();
+                Upload(image, slot);
             }
             return slot.texture.get();
         }
     }
     _uploaded.insert(&image);
     Image::TextureSlot& slot = image._textures.emplace_back(Image::TextureSlot{this, nullptr, 0});
+    Upload(image, slot);
+    return slot.texture.get();
+}
+
+void Renderer::Upload(const Image& image, Image::TextureSlot& slot) {
     _backend->Upload(image, slot.texture);
     slot.version = image.version();
-    return slot.texture.get();
+    // The texture has what it needs; a generated picture can make its pixels again for
+    // another renderer or a read.
+    if (slot.texture != nullptr && _backend->texturesKeepPixels()) {
+        image.ReleasePixels();
+    }
 }
 
 }  // namespace Brindlewood::Engine

@@ -8,19 +8,19 @@
 #include <unordered_set>
 
 #include "engine/core/Math.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
 
 namespace Brindlewood::Engine {
-
-class Image;
 
 // Draws pictures into a target through one back end, chosen by whoever makes the renderer: a
 // window's graphics card (the window makes that one), a picture in memory (CreateOffscreen),
 // or any other RenderBackend. The calls and what they draw are the same whatever the back
 // end. It keeps each picture's texture for its back end (uploaded on first use and again
 // after the pixels change, freed when the picture or the renderer goes) and skips what would
-// draw nothing. Coordinates are target pixels, origin top left, y down; see RenderBackend for
-// how pictures are tinted, filtered and blended.
+// draw nothing. Where the back end's textures keep a copy of their own, a generated picture
+// lets go of its pixels once uploaded. Coordinates are target pixels, origin top left, y down; see
+// RenderBackend for how pictures are tinted, filtered and blended.
 class Renderer {
 public:
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -77,6 +77,7 @@ private:
     // The picture's texture, uploaded when missing or out of date; nullptr when the back end
     // cannot hold it (tried again once its pixels change).
     const RenderTexture* TextureFor(const Image& image);
+    void Upload(const Image& image, Image::TextureSlot& slot);
     // A picture is going away with its textures (called by Image).
     void Forget(const Image& image) { _uploaded.erase(&image); }
 

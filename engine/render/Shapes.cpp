@@ -27,9 +27,9 @@ Shapes::~Shapes() = default;
 
 template <class Make>
 const Image& Shapes::Cached(Key key, Make make) {
-    auto it = _made.find(key);
-    if (it == _made.end()) {
-        it = _made.emplace(key, std::make_unique<Image>(make())).first;
+    auto it = _shapes.find(key);
+    if (it == _shapes.end()) {
+        it = _shapes.emplace(key, std::make_unique<Image>(make())).first;
     }
     return *it->second;
 }
@@ -50,6 +50,31 @@ const Image& Shapes::RoundedSquare(float cornerRadius) {
 const Image& Shapes::RoundedSquareOutline(float cornerRadius, float thickness) {
     return Cached({Kind::RoundedSquareOutline, Milli(cornerRadius), Milli(thickness)},
                   [=] { return Image::RoundedSquareOutline(kSize, cornerRadius, thickness); });
+}
+
+const Image& Shapes::Picture(std::string_view name, int width, int height, Image::Maker make) {
+    auto it = _pictures.find(name);
+    if (it == _pictures.end()) {
+        auto picture = std::make_unique<Image>(width, height, std::move(make), std::string(name));
+        it = _pictures.emplace(std::string(name), std::move(picture)).first;
+    }
+    return *it->second;
+}
+
+int Shapes::makes() const {
+    int count = 0;
+    for (const auto& [key, image] : _shapes) {
+        count += image->timesMade();
+    }
+    for (const auto& [name, image] : _pictures) {
+        count += image->timesMade();
+    }
+    return count;
+}
+
+const Image* Shapes::FindPicture(std::string_view name) const {
+    auto it = _pictures.find(name);
+    return it == _pictures.end() ? nullptr : it->second.get();
 }
 
 const Image& Shapes::Solid() {

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <tuple>
+
+#include "engine/render/Image.h"
 
 namespace Brindlewood::Engine {
 
-class Image;
-
-// One game's generated shapes, each made the first time that game asks for it and kept while
-// the library lives (one of the game's services). They are made at about the size a tile is
-// drawn on the canvas (256 pixels a side, the disc too; the particle 32), small enough to cost
-// little memory and start-up time.
+// One game's generated pictures (one of the game's services): the shapes, and pictures of the
+// game's own under names it chooses (the frames of a scenery's flip-book). Each is described
+// the first time the game asks for it and kept while the library lives; its pixels are made
+// only when it is first drawn or read (see Image), so a picture that is never shown costs
+// almost nothing. The shapes are made at about the size a tile is drawn on the canvas (256
+// pixels a side, the disc too; the particle 32).
 class Shapes {
 public:
     Shapes();
@@ -27,12 +32,23 @@ public:
     // A small soft disc for particles.
     const Image& Particle();
 
+    // The picture named `name`: described by `width`, `height` and `make` the first time the
+    // name is asked for; later asks return it as it is and ignore their maker.
+    const Image& Picture(std::string_view name, int width, int height, Image::Maker make);
+    // The picture of that name if it has been asked for, else nullptr.
+    const Image* FindPicture(std::string_view name) const;
+
+    // How many times a picture of this library has made its pixels (one that a renderer let
+    // go of is made again when next needed).
+    int makes() const;
+
 private:
     using Key = std::tuple<int, int, int>;  // kind, parameters in thousandths
     template <class Make>
     const Image& Cached(Key key, Make make);
 
-    std::map<Key, std::unique_ptr<Image>> _made;
+    std::map<Key, std::unique_ptr<Image>> _shapes;
+    std::map<std::string, std::unique_ptr<Image>, std::less<>> _pictures;
 };
 
 }  // namespace Brindlewood::Engine

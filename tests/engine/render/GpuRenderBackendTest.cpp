@@ -89,6 +89,21 @@ TEST_F(GpuBackend, AResolutionBelowTheWindowsIsDrawnAtThatSize) {
     EXPECT_EQ(renderer->width(), 90);
 }
 
+TEST_F(GpuBackend, AGeneratedPictureLetsGoOfItsPixelsOnceUploadedAndStillDraws) {
+    const Image green(
+        2, 2, [] { return Coloured(2, 2, 0, 255, 0).pixels(); }, "green");
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->BeginFrame(Color::Black());
+        renderer->DrawImage(green, {20, 20, 10, 10}, Color::White());
+        EXPECT_EQ(renderer->PixelAt(25, 25), (Color{0, 1, 0, 1})) << "frame " << frame;
+        EXPECT_FALSE(green.holdsPixels()) << "the card has them";
+        renderer->EndFrame();
+    }
+    EXPECT_EQ(green.timesMade(), 1);
+    EXPECT_EQ(green.PixelAt(1, 1), (Color{0, 1, 0, 1})) << "made again to be read";
+    EXPECT_EQ(green.timesMade(), 2);
+}
+
 TEST_F(GpuBackend, APictureThatChangesSizeIsUploadedAgainAndOutlivesTheRenderer) {
     Image picture = Coloured(2, 2, 255, 0, 0);
     renderer->BeginFrame(Color::Black());

@@ -19,9 +19,11 @@ namespace {
 struct Record {
     int liveTextures = 0;
     int uploads = 0;
+    size_t uploadedBytes = 0;
     int refusedUploads = 0;
     std::vector<std::string> draws;
-    bool refuse = false;  // uploads fail, as a card out of memory would
+    bool refuse = false;       // uploads fail, as a card out of memory would
+    bool keepsPixels = false;  // textures keep a copy of the pixels, as a card does
 };
 
 // A back end of the test's own: it draws nothing and writes down what it was asked.
@@ -54,6 +56,7 @@ public:
             return;
         }
         ++_record.uploads;
+        _record.uploadedBytes += image.pixels().size();
         if (texture == nullptr) {
             texture = std::make_unique<Texture>(_record);
         }
@@ -65,6 +68,7 @@ public:
         return Color::White();
     }
     void SavePng(const std::filesystem::path&) const override {}
+    bool texturesKeepPixels() const override { return _record.keepsPixels; }
 
 private:
     struct Texture final : RenderTexture {
@@ -158,6 +162,38 @@ TEST(RendererTextures, APictureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) {
     EXPECT_EQ(record.uploads, 2);
     EXPECT_EQ(record.liveTextures, 1) << "the back end refills the texture it has";
     EXPECT_EQ(record.draws.back(), "image tile");
+}
+
+TEST(RendererTextures, AGeneratedPictureIsMadeAtItsFirstDrawAndLetGoOfWhereTheBackEndKeepsACopy) {
+    for (bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "the back end keeps a copy" : "the back end keeps none");
+        Record record;
+        record.keepsPixels = keeps;
+        auto renderer = Recording(record);
+        const Image disc = Image::Disc(8);
+        EXPECT_EQ(disc.timesMade(), 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer->DrawImage(disc, {0, 0, 2, 2}, Color::White());
+        }
+        EXPECT_EQ(record.uploads, 1);
+        EXPECT_EQ(record.uploadedBytes, 8u * 8u * 4u);
+        EXPECT_EQ(disc.timesMade(), 1);
+        EXPECT_EQ(disc.holdsPixels(), !keeps);
+    }
+}
+
+TEST(RendererTextures, AGeneratedPictureLetGoOfIsMadeAgainTheSameForAnotherRenderer) {
+    const Image ring = Image::Ring(16, 0.2f);
+    auto first = Renderer::CreateOffscreen(8, 8);
+    auto second = Renderer::CreateOffscreen(8, 8);
+    for (Renderer* renderer : {first.get(), second.get()}) {
+        renderer->BeginFrame(Color::Black());
+        renderer->DrawImage(ring, {0, 0, 8, 8}, Color::White());
+        EXPECT_FALSE(ring.holdsPixels());
+    }
+    EXPECT_EQ(ring.timesMade(), 2);
+    EXPECT_EQ(first->Capture().pixels(), second->Capture().pixels());
+    EXPECT_GT(first->PixelAt(0, 4).r, 0.5f) << "the ring was drawn";
 }
 
 TEST(RendererTextures, APictureTheBackEndCannotHoldIsSkippedAndTriedAgainOnlyWhenItChanges) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
 
@@ -22,6 +24,39 @@ TEST(RenderShapes, AreMadeOnceAndKeptByTheirLibrary) {
     EXPECT_EQ(&shapes.RoundedSquare(0.2f), &shapes.RoundedSquare(0.2f));
     EXPECT_NE(&shapes.RoundedSquare(0.2f), &shapes.RoundedSquare(0.1f));
     EXPECT_EQ(&shapes.Ring(0.1f), &shapes.Ring(0.1f));
+}
+
+TEST(RenderShapes, AreMadeOnlyWhenFirstReadAndOnce) {
+    Shapes shapes;
+    const Image* asked[] = {&shapes.Disc(),  &shapes.Ring(),     &shapes.RoundedSquare(),
+                            &shapes.Solid(), &shapes.Particle(), &shapes.RoundedSquareOutline()};
+    EXPECT_EQ(shapes.makes(), 0);
+    for (const Image* shape : asked) {
+        EXPECT_GT(shape->width(), 0) << "the size is known before the pixels";
+    }
+    (void)shapes.Ring().PixelAt(0, 0);
+    (void)shapes.Ring().pixels();
+    EXPECT_EQ(shapes.makes(), 1);
+}
+
+TEST(RenderShapes, TheGamesOwnPicturesAreKeptByNameAndMadeWhenFirstRead) {
+    Shapes shapes;
+    int makes = 0;
+    auto maker = [&makes](uint8_t value) {
+        return [&makes, value] {
+            ++makes;
+            return std::vector<uint8_t>(2 * 2 * 4, value);
+        };
+    };
+    EXPECT_EQ(shapes.FindPicture("glow 1"), nullptr);
+    const Image& glow = shapes.Picture("glow 1", 2, 2, maker(10));
+    EXPECT_EQ(&shapes.Picture("glow 1", 2, 2, maker(20)), &glow) << "one picture for a name";
+    EXPECT_EQ(shapes.FindPicture("glow 1"), &glow);
+    EXPECT_EQ(glow.name(), "glow 1");
+    EXPECT_EQ(shapes.makes(), 0);
+    EXPECT_EQ(glow.pixels()[0], 10) << "the first maker";
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(shapes.makes(), 1);
 }
 
 struct ShapeCase {
