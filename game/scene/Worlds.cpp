@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -48,20 +49,31 @@ Engine::ParticleSystem& Emitter(Engine::SceneObject& root, const char* name, Eng
     return particles;
 }
 
-// Pictures for the flip-books that beat with the music: white, with the shape in the alpha,
-// made once. `alpha` takes a point of the square from -1 to 1 on both axes.
+// A picture for the flip-books that beat with the music: its size, and how to make it.
+struct FramePicture {
+    int pixels;
+    Engine::Image::Maker make;
+};
+
+// White, with the shape in the alpha. `alpha` takes a point of the square from -1 to 1 on both
+// axes.
 template <class Alpha>
-Engine::Image MakeImage(const char* name, int pixels, Alpha alpha) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(pixels * pixels * 4), 255);
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(pixels) * 2 - 1;
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(pixels) * 2 - 1;
-            const float a = std::clamp(alpha(u, v), 0.0f, 1.0f);
-            rgba[static_cast<size_t>((y * pixels + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
-        }
-    }
-    return Engine::Image(pixels, pixels, std::move(rgba), name);
+FramePicture AlphaPicture(int pixels, Alpha alpha) {
+    return {pixels, [pixels, alpha] {
+                std::vector<uint8_t> rgba(static_cast<size_t>(pixels * pixels * 4), 255);
+                for (int y = 0; y < pixels; ++y) {
+                    for (int x = 0; x < pixels; ++x) {
+                        const float u =
+                            (static_cast<float>(x) + 0.5f) / static_cast<float>(pixels) * 2 - 1;
+                        const float v =
+                            (static_cast<float>(y) + 0.5f) / static_cast<float>(pixels) * 2 - 1;
+                        const float a = std::clamp(alpha(u, v), 0.0f, 1.0f);
+                        rgba[static_cast<size_t>((y * pixels + x) * 4 + 3)] =
+                            static_cast<uint8_t>(a * 255.0f);
+                    }
+                }
+                return rgba;
+            }};
 }
 
 float Soft(float x) {
@@ -69,8 +81,8 @@ float Soft(float x) {
 }
 
 // A four-pointed sparkle `scale` of the picture wide, `strength` opaque at its heart.
-Engine::Image Sparkle(float scale, float strength) {
-    return MakeImage("sparkle", 96, [=](float u, float v) {
+FramePicture Sparkle(float scale, float strength) {
+    return AlphaPicture(96, [=](float u, float v) {
         if (scale <= 0.0f) {
             return 0.0f;
         }
@@ -85,8 +97,8 @@ Engine::Image Sparkle(float scale, float strength) {
 }
 
 // A ring at `radius` of the picture's half width, `width` thick, `strength` opaque.
-Engine::Image Wave(float radius, float width, float strength) {
-    return MakeImage("wave", 256, [=](float u, float v) {
+FramePicture Wave(float radius, float width, float strength) {
+    return AlphaPicture(256, [=](float u, float v) {
         const float d = std::sqrt(u * u + v * v);
         const float x = Soft(1.0f - std::fabs(d - radius) / width);
         return strength * x * x;
@@ -94,33 +106,32 @@ Engine::Image Wave(float radius, float width, float strength) {
 }
 
 // A soft round glow, brightest at its centre.
-Engine::Image Glow(float strength) {
-    return MakeImage("glow", 128, [=](float u, float v) {
+FramePicture Glow(float strength) {
+    return AlphaPicture(128, [=](float u, float v) {
         const float x = Soft(1.0f - std::sqrt(u * u + v * v));
         return strength * x * x;
     });
 }
 
-// A flip-book's pictures, each made straight into its place: `make` called with each row of
-// `params` in turn. (A braced list of pictures would be copied from, holding every picture
-// twice while the scenery is built.)
+// A flip-book's pictures, one for each row of `params` passed to `make`. They are kept in the
+// game's library of pictures under the flip-book's name and their place ("Ping 0", ...), so
+// every scenery built from a world shares one set, and made only when first drawn.
 template <class... Args>
-std::vector<Engine::Image> Frames(Engine::Image (*make)(Args...),
-                                  std::initializer_list<std::tuple<Args...>> params) {
-    std::vector<Engine::Image> frames;
+std::vector<const Engine::Image*> Frames(Engine::SceneObject& root, std::string_view name,
+                                         FramePicture (*make)(Args...),
+                                         std::initializer_list<std::tuple<Args...>> params) {
+    Engine::Shapes& library = root.scene().services().shapes;
+    std::vector<const Engine::Image*> frames;
     frames.reserve(params.size());
     for (const std::tuple<Args...>& row : params) {
-        frames.push_back(std::apply(make, row));
+        std::string key(name);
+        key += ' ';
+        key += std::to_string(frames.size());
+        FramePicture picture = std::apply(make, row);
+        frames.push_back(
+            &library.Picture(key, picture.pixels, picture.pixels, std::move(picture.make)));
     }
     return frames;
-}
-
-std::vector<const Engine::Image*> Pointers(const std::vector<Engine::Image>& images) {
-    std::vector<const Engine::Image*> out;
-    for (const Engine::Image& image : images) {
-        out.push_back(&image);
-    }
-    return out;
 }
 
 // A sprite of the scenery whose picture steps through `frames` over each count: frame 1 on the
@@ -160,15 +171,15 @@ void BuildStarfield(Engine::SceneObject& root) {
                     {0.85f, Color(1.0f, 0.75f, 0.4f, 0.9f), Color(1.0f, 0.5f, 0.8f, 1.0f), 32.0f},
                 });
     // Four bright stars in the corners flare on every count and dwindle until the next.
-    static const std::vector<Engine::Image> twinkle = Frames(
-        Sparkle,
+    const std::vector<const Engine::Image*> twinkle = Frames(
+        root, "Twinkle", Sparkle,
         {{0.2f, 0.5f}, {1.0f, 1.0f}, {0.8f, 0.9f}, {0.6f, 0.8f}, {0.45f, 0.7f}, {0.3f, 0.6f}});
     const Engine::Vector3 corners[] = {
         {-4.2f, 7.9f, 0.0f}, {4.3f, 6.9f, 0.0f}, {-4.4f, -6.4f, 0.0f}, {4.2f, -8.6f, 0.0f}};
     std::vector<PulserView*> twinkles;
     for (const Engine::Vector3& at : corners) {
-        twinkles.push_back(&BeatFlipBook(root, "Twinkle", at, 1.6f, Color(1.0f, 0.95f, 0.8f, 1.0f),
-                                         Pointers(twinkle)));
+        twinkles.push_back(
+            &BeatFlipBook(root, "Twinkle", at, 1.6f, Color(1.0f, 0.95f, 0.8f, 1.0f), twinkle));
     }
     root.AddBehaviour<CompositePulserView>(std::move(twinkles));
 }
@@ -228,11 +239,11 @@ void BuildEmbers(Engine::SceneObject& root) {
                       .AddBehaviour<StreamParticlesPulserView>(
                           StreamParticlesPulserView::Fields{.camera1 = &first, .camera2 = &second});
     // The fire below breathes with the music: its glow flares on the count and dies down.
-    static const std::vector<Engine::Image> breath =
-        Frames(Glow, {{0.30f}, {0.85f}, {0.7f}, {0.55f}, {0.45f}, {0.37f}});
+    const std::vector<const Engine::Image*> breath =
+        Frames(root, "Breath", Glow, {{0.30f}, {0.85f}, {0.7f}, {0.55f}, {0.45f}, {0.37f}});
     root.AddBehaviour<CompositePulserView>(
         std::vector<PulserView*>{&BeatFlipBook(root, "Breath", {0.0f, -10.6f, 0.0f}, 13.0f,
-                                               Color(1.0f, 0.45f, 0.12f, 0.8f), Pointers(breath)),
+                                               Color(1.0f, 0.45f, 0.12f, 0.8f), breath),
                                  &jolts});
 }
 
@@ -253,15 +264,15 @@ void BuildDeepSea(Engine::SceneObject& root) {
         &bubbles, std::vector<FishParticlesView::ParticleConfig>{
                       {0.0f, 0.6f, 18, 4}, {0.5f, 1.0f, 13, 7}, {0.85f, 1.6f, 9, 12}});
     // A sonar ping on every count: a ring leaves the grid's edge and spreads out, fading.
-    static const std::vector<Engine::Image> ping = Frames(Wave, {{0.0f, 0.01f, 0.0f},
-                                                                 {0.50f, 0.035f, 0.9f},
-                                                                 {0.60f, 0.035f, 0.7f},
-                                                                 {0.70f, 0.035f, 0.5f},
-                                                                 {0.80f, 0.035f, 0.32f},
-                                                                 {0.90f, 0.035f, 0.16f}});
-    root.AddBehaviour<CompositePulserView>(
-        std::vector<PulserView*>{&BeatFlipBook(root, "Ping", {0.0f, -1.0f, 0.0f}, 20.0f,
-                                               Color(0.45f, 0.90f, 1.0f, 0.8f), Pointers(ping))});
+    const std::vector<const Engine::Image*> ping = Frames(root, "Ping", Wave,
+                                                          {{0.0f, 0.01f, 0.0f},
+                                                           {0.50f, 0.035f, 0.9f},
+                                                           {0.60f, 0.035f, 0.7f},
+                                                           {0.70f, 0.035f, 0.5f},
+                                                           {0.80f, 0.035f, 0.32f},
+                                                           {0.90f, 0.035f, 0.16f}});
+    root.AddBehaviour<CompositePulserView>(std::vector<PulserView*>{&BeatFlipBook(
+        root, "Ping", {0.0f, -1.0f, 0.0f}, 20.0f, Color(0.45f, 0.90f, 1.0f, 0.8f), ping)});
 }
 
 // A burst of sparks on every count from one of four launch points, livelier when hot.

@@ -8,6 +8,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -89,15 +91,48 @@ TEST_F(Sceneries, EveryWorldPulsesOnTheCount) {
     }
 }
 
+// The flip-books' pictures of the worlds: none is made until it is drawn, and a hidden world's
+// never.
+TEST_F(Sceneries, OnlyTheShownWorldsPicturesAreMadeAndOnlyOnceDrawn) {
+    const Engine::Shapes& pictures = run.game().services().shapes;
+    auto madeOf = [&](const std::string& book) {
+        int made = 0;
+        for (int frame = 0; frame < 6; ++frame) {
+            const Engine::Image* picture = pictures.FindPicture(book + " " + std::to_string(frame));
+            EXPECT_NE(picture, nullptr) << book << " " << frame;
+            made += picture == nullptr ? 0 : picture->timesMade();
+        }
+        return made;
+    };
+    EXPECT_EQ(pictures.makes(), 0) << "a game that is not drawn makes no picture";
+
+    // Over a bar of counts the stars' flip-book is drawn through, each picture made once.
+    for (int frame = 0; frame < 120; ++frame) {
+        run.game().RunFrame(1.0 / 60.0);
+        run.game().Draw();
+    }
+    EXPECT_EQ(madeOf("Twinkle"), 6);
+    EXPECT_EQ(madeOf("Ping"), 0);
+    EXPECT_EQ(madeOf("Breath"), 0);
+
+    Show("deep_sea");
+    for (int frame = 0; frame < 120; ++frame) {
+        run.game().RunFrame(1.0 / 60.0);
+        run.game().Draw();
+    }
+    EXPECT_EQ(madeOf("Ping"), 6) << "the sea's scenery shares the pictures its template named";
+    EXPECT_EQ(madeOf("Twinkle"), 6);
+    EXPECT_EQ(madeOf("Breath"), 0);
+}
+
 TEST_F(Sceneries, FireworksLaunchClearOfEveryTextDuringPlay) {
     Show("fireworks");
     Engine::Scene& scene = run.game().scene();
     // The widest score the board can show.
     scene.Find("Canvas/Scoreboard")->GetBehaviour<ScoreboardView>()->DisplayScore(999999);
     std::vector<Engine::Label*> texts;
-    for (const char* root :
-         {"Canvas/Score Panel", "Canvas/Scoreboard", "Canvas/Points Labels",
-          "Canvas/Perfect Streak Labels", "Canvas/Level Progress"}) {
+    for (const char* root : {"Canvas/Score Panel", "Canvas/Scoreboard", "Canvas/Points Labels",
+                             "Canvas/Perfect Streak Labels", "Canvas/Level Progress"}) {
         Engine::SceneObject* object = scene.Find(root);
         ASSERT_NE(object, nullptr) << root;
         object->GetBehavioursInChildren(texts, true);
