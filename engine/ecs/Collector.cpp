@@ -1,11 +1,13 @@
 #include "engine/ecs/Collector.h"
 
+#include "engine/ecs/Context.h"
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/Entity.h"
 
 namespace Brindlewood::Engine {
 
 Collector::Collector(Group& group, GroupEvent event) : _groups{&group}, _events{event} {
+    Register();
     Activate();
 }
 
@@ -16,11 +18,29 @@ Collector::Collector(std::span<Group* const> groups, std::span<const GroupEvent>
                            " groups with " + std::to_string(_events.size()) + " events.",
                        "Give one event per group.");
     }
+    Register();
     Activate();
 }
 
 Collector::~Collector() {
     Deactivate();
+    if (_context != nullptr) {
+        _context->RemoveCollector(this);
+    }
+}
+
+void Collector::Register() {
+    for (Group* g : _groups) {
+        if (_context != nullptr && &g->context() != _context) {
+            throw EcsError("Cannot make a collector over groups of contexts " + _context->name() +
+                               " and " + g->context().name() + ".",
+                           "Give a collector groups of one context.");
+        }
+        _context = &g->context();
+    }
+    if (_context != nullptr) {
+        _context->AddCollector(this);
+    }
 }
 
 void Collector::Activate() {
@@ -46,7 +66,7 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
-    _collected.ClearEach([this](Entity* e) { e->Release(this); });
+    _collected.ClearEach([this](Entity* e, int slot) { _context->LetGoForCollector(e, slot, this); });
 }
 
 GroupEvent Collector::EventFor(const Group& group) const {

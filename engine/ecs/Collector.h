@@ -3,12 +3,11 @@
 #include <span>
 #include <vector>
 
+#include "engine/ecs/Context.h"
 #include "engine/ecs/EntitySet.h"
 #include "engine/ecs/Group.h"
 
 namespace Brindlewood::Engine {
-
-class Context;
 
 enum class GroupEvent { Added, Removed, AddedOrRemoved };
 
@@ -36,6 +35,7 @@ public:
 
     [[nodiscard]] std::span<Entity* const> collectedEntities() const { return _collected.items(); }
     [[nodiscard]] int count() const { return _collected.size(); }
+    [[nodiscard]] bool Holds(const Entity* entity) const { return _collected.Contains(entity); }
     void ClearCollectedEntities();
 
     void OnEntityAdded(Group& group, Entity* entity, int index, IComponent* component) override;
@@ -51,15 +51,52 @@ private:
 
     void Collect(Entity* entity) {
         if (_collected.Add(entity)) {
-            entity->Retain(this);
+            _context->HoldForCollector(entity, this);
         }
     }
     GroupEvent EventFor(const Group& group) const;
+    void Register();
 
+    Context* _context = nullptr;  // of every group
     std::vector<Group*> _groups;
     std::vector<GroupEvent> _events;
     EntitySet _collected;
     bool _active = false;
 };
+
+inline void Group::Dispatch(Change change, Entity* entity, int index, IComponent* component) {
+    if (change == Change::Added) {
+        for (const Observer& o : _observers) {
+            if (o.collector == nullptr) {
+                o.observer->OnEntityAdded(*this, entity, index, component);
+            } else if (o.collectsAdded) {
+                o.collector->Collect(entity);
+            }
+        }
+    } else if (change == Change::Removed) {
+        for (const Observer& o : _observers) {
+            if (o.collector == nullptr) {
+                o.observer->OnEntityRemoved(*this, entity, index, component);
+            } else if (o.collectsRemoved) {
+                o.collector->Collect(entity);
+            }
+        }
+    }
+}
+
+inline void Group::UpdateEntity(Entity* entity, int index, IComponent* previous,
+                                IComponent* current) {
+    // The component is held before and after, so membership is what the matcher says now.
+    if (!_matcher.Matches(*entity)) {
+        return;
+    }
+    for (const Observer& o : _observers) {
+        if (o.collector == nullptr) {
+            o.observer->OnEntityReplaced(*this, entity, index, previous, current);
+        } else {
+            o.collector->Collect(entity);  // a replace is a removal and an addition at once
+        }
+    }
+}
 
 }  // namespace Brindlewood::Engine

@@ -1,5 +1,6 @@
 #include "engine/ecs/Context.h"
 
+#include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/Entity.h"
 
@@ -15,7 +16,9 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _entityFactory(entityFactory),
       _slabs(static_cast<size_t>(totalComponents)),
       _componentPools(static_cast<size_t>(totalComponents)),
-      _groupsForIndex(static_cast<size_t>(totalComponents)) {
+      _groupsForIndex(static_cast<size_t>(totalComponents)),
+      _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
+      _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
     if (static_cast<int>(_info.componentNames.size()) != totalComponents) {
         throw EcsError("Context " + _info.name + " was given " +
                            std::to_string(_info.componentNames.size()) + " component names for " +
@@ -63,6 +66,7 @@ void Context::GrowColumns(size_t slots) {
     while (_blocks.size() * Entity::kBlockSlots < slots) {
         _blocks.push_back(std::make_unique<IComponent*[]>(cellsPerBlock));
     }
+    _collectorHolds.resize(_blocks.size() * Entity::kBlockSlots, 0);
 }
 
 void* Context::ComponentStorage(int index, size_t size, size_t alignment) {
@@ -186,7 +190,7 @@ Group& Context::GetGroup(const Matcher& matcher) {
     if (named.componentNames().empty()) {
         named.SetComponentNames(_info.componentNames);
     }
-    auto group = std::make_unique<Group>(named, _info.name);
+    auto group = std::make_unique<Group>(named, *this);
     Group& g = *group;
     for (Entity* e : _alive.items()) {
         g.HandleEntitySilently(e);
@@ -239,6 +243,47 @@ void Context::Reset() {
     _creationIndex = _startCreationIndex;
 }
 
+void Context::AddCollector(const Collector* collector) {
+    auto at = std::lower_bound(_collectors.begin(), _collectors.end(), collector);
+    if (at == _collectors.end() || *at != collector) {
+        _collectors.insert(at, collector);
+    }
+}
+
+void Context::RemoveCollector(const Collector* collector) {
+    auto at = std::lower_bound(_collectors.begin(), _collectors.end(), collector);
+    if (at != _collectors.end() && *at == collector) {
+        _collectors.erase(at);
+    }
+}
+
+bool Context::IsHeldByCollector(const void* owner, const Entity* entity) const {
+    auto at = std::lower_bound(_collectors.begin(), _collectors.end(), owner,
+                               [](const Collector* c, const void* o) {
+                                   return static_cast<const void*>(c) < o;
+                               });
+    return at != _collectors.end() && static_cast<const void*>(*at) == owner &&
+           (*at)->Holds(entity);
+}
+
+void Context::OnCollectorsLetGo(Entity* entity) {
+    if (!entity->isEnabled() && entity->retainCount() == 0) {
+        entity->OnLastRelease();
+    }
+}
+
+void Context::OnGroupObserversChanged(const Group& group) {
+    for (int index : group.matcher().indices()) {
+        auto& watched = _watchedGroupsForIndex[static_cast<size_t>(index)];
+        watched.clear();
+        for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
+            if (g->hasObservers()) {
+                watched.push_back(g);
+            }
+        }
+    }
+}
+
 void Context::ThrowNoUniqueEntity(int index) const {
     const auto& names = _info.componentNames;
     std::string name = static_cast<unsigned>(index) < names.size()
@@ -284,6 +329,18 @@ void Context::DispatchPendingChanges(std::span<Group* const> groups, Entity* ent
         throw;
     }
     --_dispatchDepth;
+}
+
+void Context::OnComponentReplaced(Entity* entity, int index, IComponent* previous,
+                                  IComponent* current) {
+    // A replace changes no membership: only groups that someone listens to need hear of it.
+    for (Group* g : _watchedGroupsForIndex[static_cast<size_t>(index)]) {
+        g->UpdateEntity(entity, index, previous, current);
+    }
+}
+
+void Entity::NotifyReplaced(int index, IComponent* previous, IComponent* current) {
+    _context->OnComponentReplaced(this, index, previous, current);
 }
 
 void Context::OnComponentAdded(Entity* entity, int index, IComponent* component) {

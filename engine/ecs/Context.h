@@ -20,6 +20,7 @@
 
 namespace Brindlewood::Engine {
 
+class Collector;
 class Entity;
 
 struct ContextInfo {
@@ -84,10 +85,47 @@ public:
     // Destroys every entity and starts the creation indices again.
     void Reset();
 
+    // The collectors over the context's groups, so that an entity can tell whether an owner is
+    // one of those holding it.
+    void AddCollector(const Collector* collector);
+    void RemoveCollector(const Collector* collector);
+    [[nodiscard]] bool IsHeldByCollector(const void* owner, const Entity* entity) const;
+    // How many collectors hold the entity of a slot.
+    [[nodiscard]] int collectorHolds(int slot) const {
+        return _collectorHolds[static_cast<size_t>(slot)];
+    }
+
     // The error of reading a unique component that no entity of the context holds.
     [[noreturn]] void ThrowNoUniqueEntity(int index) const;
 
 private:
+    friend class Collector;
+    friend class Group;
+
+    // A collector holds each entity once and lets go only of what it holds, so its holds are
+    // counted here by slot instead of being recorded by owner in each entity: collecting and
+    // clearing touch no entity object. A context whose entities use another kind of tracker
+    // hands the holds to it.
+    void HoldForCollector(Entity* entity, const Collector* collector) {
+        if (_trackerCountsCollectors) [[unlikely]] {
+            entity->Retain(collector);
+            return;
+        }
+        ++_collectorHolds[static_cast<size_t>(entity->slot())];
+    }
+    void LetGoForCollector(Entity* entity, int slot, const Collector* collector) {
+        if (_trackerCountsCollectors) [[unlikely]] {
+            entity->Release(collector);
+            return;
+        }
+        if (--_collectorHolds[static_cast<size_t>(slot)] == 0 && !_retained.empty()) [[unlikely]] {
+            OnCollectorsLetGo(entity);
+        }
+    }
+    void OnCollectorsLetGo(Entity* entity);
+    // Keeps the groups that someone listens to, per index, up to date with a group's observers.
+    void OnGroupObserversChanged(const Group& group);
+
     // Frees the ready instances of every pool; only the context's end, since slab storage
     // given back here is not handed out again.
     void ClearComponentPools();
@@ -95,14 +133,7 @@ private:
 
     void OnComponentAdded(Entity* entity, int index, IComponent* component);
     void OnComponentRemoved(Entity* entity, int index, IComponent* component);
-    void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current) {
-        // A replace changes no membership: only groups that someone listens to need hear of it.
-        for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
-            if (g->hasObservers()) {
-                g->UpdateEntity(entity, index, previous, current);
-            }
-        }
-    }
+    void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
@@ -163,7 +194,12 @@ private:
     std::vector<std::vector<IComponent*>> _componentPools;
     std::unordered_map<Matcher, std::unique_ptr<Group>, MatcherHash> _groups;
     std::vector<std::vector<Group*>> _groupsForIndex;
+    // Of those, the ones with observers, in the same order.
+    std::vector<std::vector<Group*>> _watchedGroupsForIndex;
     std::vector<Group*> _groupsOfNoComponents;  // groups whose matcher requires no component
+    std::vector<const Collector*> _collectors;  // sorted by address
+    std::vector<int> _collectorHolds;           // by slot
+    bool _trackerCountsCollectors = false;
     int _dispatchDepth = 0;
 };
 

@@ -44,6 +44,23 @@ void Entity::ResetRetains() {
     }
 }
 
+int Entity::CollectorHoldCount() const {
+    return _context->collectorHolds(_slot);
+}
+
+bool Entity::HeldByCollector(const void* owner) const {
+    return _context->collectorHolds(_slot) > 0 && _context->IsHeldByCollector(owner, this);
+}
+
+void Entity::ThrowCannotRelease(const void* owner) const {
+    if (HeldByCollector(owner)) {
+        throw EcsError("Cannot release " + ToString() + " of context " + contextName() +
+                           ": it is held by this collector, which lets go of it when cleared.",
+                       "Clear the collector instead of releasing what it holds.");
+    }
+    SafeRetainTracker::ThrowNotRetained(*this);
+}
+
 void Entity::OnLastRelease() {
     _context->OnEntityReleased(this);
 }
@@ -138,7 +155,7 @@ void Entity::RemoveComponent(int index) {
     ReplaceInternal(index, nullptr);
 }
 
-void Entity::ReplaceComponent(int index, IComponent* component) {
+void Entity::ReplaceOrAddOrRemove(int index, IComponent* component) {
     if (!_enabled) [[unlikely]] {
         if (component != nullptr &&
             static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents)) {

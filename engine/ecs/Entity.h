@@ -41,7 +41,19 @@ public:
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
     // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
-    void ReplaceComponent(int index, IComponent* component);
+    void ReplaceComponent(int index, IComponent* component) {
+        if (_enabled && component != nullptr && HasComponent(index)) [[likely]] {
+            IComponent*& cell = Cell(index);
+            IComponent* previous = cell;
+            cell = component;
+            NotifyReplaced(index, previous, component);
+            if (previous != component) {
+                _pools[index].push_back(previous);
+            }
+            return;
+        }
+        ReplaceOrAddOrRemove(index, component);
+    }
     // The component at index; an error when the entity has none there.
     [[nodiscard]] IComponent* GetComponent(int index) const {
         if (static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents)) {
@@ -91,28 +103,37 @@ public:
     }
     [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[index]; }
 
+    // Owners are identified by address. Collectors' holds are counted by the context (see
+    // Context::HoldForCollector); the checks below ask it only when the entity is held by one.
     void Retain(const void* owner) {
         if (_customTracker) [[unlikely]] {
             _customTracker->Retain(*this, owner);
-        } else {
-            _owners.Retain(*this, owner);
+            return;
         }
+        if (HeldByCollector(owner)) [[unlikely]] {
+            SafeRetainTracker::ThrowRetainedTwice(*this);
+        }
+        _owners.Retain(*this, owner);
     }
     void Release(const void* owner) {
         if (_customTracker) [[unlikely]] {
             _customTracker->Release(*this, owner);
-        } else {
-            _owners.Release(*this, owner);
+        } else if (!_owners.TryRelease(owner)) [[unlikely]] {
+            ThrowCannotRelease(owner);
         }
         if (!_enabled && retainCount() == 0) {
             OnLastRelease();
         }
     }
     [[nodiscard]] int retainCount() const {
-        return _customTracker ? _customTracker->retainCount() : _owners.retainCount();
+        return _customTracker ? _customTracker->retainCount()
+                              : _owners.retainCount() + CollectorHoldCount();
     }
     [[nodiscard]] bool IsRetainedBy(const void* owner) const {
-        return _customTracker ? _customTracker->IsRetainedBy(owner) : _owners.IsRetainedBy(owner);
+        if (_customTracker) {
+            return _customTracker->IsRetainedBy(owner);
+        }
+        return _owners.IsRetainedBy(owner) || HeldByCollector(owner);
     }
 
     // "Entity_<creation index>(<component names>)".
@@ -137,10 +158,16 @@ private:
     void Reactivate(int creationIndex);
     void ResetRetains();
     void ReplaceInternal(int index, IComponent* replacement);
+    void ReplaceOrAddOrRemove(int index, IComponent* component);
+    // Tells the context's groups of a replace (defined beside the context's other notices).
+    void NotifyReplaced(int index, IComponent* previous, IComponent* current);
     void CheckIndex(int index, const char* action) const;
     [[noreturn]] void ThrowNotEnabled(const char* action, int index) const;
     void Recycle(IComponent* component);
     void OnLastRelease();
+    [[nodiscard]] int CollectorHoldCount() const;
+    [[nodiscard]] bool HeldByCollector(const void* owner) const;
+    [[noreturn]] void ThrowCannotRelease(const void* owner) const;
     void* ComponentStorage(int index, size_t size, size_t alignment);
     template <class T>
     T* NewComponent(int index) {

@@ -11,10 +11,11 @@ void EntitySet::Grow(size_t slot) {
 }
 
 void EntitySet::Clear() {
-    for (Entity* e : _items) {
-        _positionBySlot[static_cast<size_t>(e->slot())] = -1;
+    for (int slot : _slots) {
+        _positionBySlot[static_cast<size_t>(slot)] = -1;
     }
     _items.clear();
+    _slots.clear();
 }
 
 }  // namespace Brindlewood::Engine

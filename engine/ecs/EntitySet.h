@@ -9,61 +9,71 @@ namespace Brindlewood::Engine {
 
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
-// removed (the last member then takes the removed member's place). Slot tables grow only when
-// the context makes more entity objects than they have room for, so recycled entities never
-// allocate here.
+// removed (the last member then takes the removed member's place). Beside the members the set
+// keeps their slots in the same order, so that removing or clearing reads no entity object.
+// Slot tables grow only when the context makes more entity objects than they have room for,
+// so recycled entities never allocate here.
 class EntitySet {
 public:
     // Room for the members of a typical group or collector and for the slots of a context's
     // entities during a level, so that play does not grow it.
-    EntitySet() : _positionBySlot(kInitialSlots, -1) { _items.reserve(16); }
+    EntitySet() : _positionBySlot(kInitialSlots, -1) {
+        _items.reserve(16);
+        _slots.reserve(16);
+    }
 
-    bool Contains(const Entity* entity) const {
-        auto slot = static_cast<size_t>(entity->slot());
-        return slot < _positionBySlot.size() && _positionBySlot[slot] >= 0;
+    bool Contains(const Entity* entity) const { return ContainsSlot(entity->slot()); }
+    bool ContainsSlot(int slot) const {
+        const auto s = static_cast<size_t>(slot);
+        return s < _positionBySlot.size() && _positionBySlot[s] >= 0;
     }
     bool Add(Entity* entity) {
-        auto slot = static_cast<size_t>(entity->slot());
-        if (slot < _positionBySlot.size()) {
-            if (_positionBySlot[slot] >= 0) {
+        const int slot = entity->slot();
+        const auto s = static_cast<size_t>(slot);
+        if (s < _positionBySlot.size()) {
+            if (_positionBySlot[s] >= 0) {
                 return false;
             }
         } else {
-            Grow(slot);
+            Grow(s);
         }
-        _positionBySlot[slot] = static_cast<int>(_items.size());
+        _positionBySlot[s] = static_cast<int>(_items.size());
         _items.push_back(entity);
+        _slots.push_back(slot);
         return true;
     }
-    bool Remove(Entity* entity) {
-        auto slot = static_cast<size_t>(entity->slot());
-        if (slot >= _positionBySlot.size() || _positionBySlot[slot] < 0) {
+    bool Remove(const Entity* entity) {
+        const auto s = static_cast<size_t>(entity->slot());
+        if (s >= _positionBySlot.size() || _positionBySlot[s] < 0) {
             return false;
         }
-        const int position = _positionBySlot[slot];
-        Entity* last = _items.back();
-        _items[static_cast<size_t>(position)] = last;
-        _positionBySlot[static_cast<size_t>(last->slot())] = position;
+        const auto position = static_cast<size_t>(_positionBySlot[s]);
+        const int lastSlot = _slots.back();
+        _items[position] = _items.back();
+        _slots[position] = lastSlot;
+        _positionBySlot[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
         _items.pop_back();
-        _positionBySlot[slot] = -1;
+        _slots.pop_back();
+        _positionBySlot[s] = -1;
         return true;
     }
     void Clear();
-    // Empties the set, handing each member to f in order; f may not change the set. The set
-    // is empty afterwards even when f throws.
+    // Empties the set, handing each member and its slot to f in order; f may not change the
+    // set. The set is empty afterwards even when f throws.
     template <class F>
     void ClearEach(F&& f) {
         size_t i = 0;
         try {
             for (; i < _items.size(); ++i) {
-                _positionBySlot[static_cast<size_t>(_items[i]->slot())] = -1;
-                f(_items[i]);
+                _positionBySlot[static_cast<size_t>(_slots[i])] = -1;
+                f(_items[i], _slots[i]);
             }
         } catch (...) {
             Clear();
             throw;
         }
         _items.clear();
+        _slots.clear();
     }
 
     std::span<Entity* const> items() const { return _items; }
@@ -76,6 +86,7 @@ private:
     void Grow(size_t slot);
 
     std::vector<Entity*> _items;
+    std::vector<int> _slots;  // _slots[i] is _items[i]'s slot
     std::vector<int> _positionBySlot;
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/ecs/Collector.h"
+#include "engine/ecs/Context.h"
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/Entity.h"
 
 namespace Brindlewood::Engine {
 
-Group::Group(const Matcher& matcher, const std::string& contextName)
-    : _matcher(matcher), _contextName(contextName) {}
+Group::Group(const Matcher& matcher, Context& context) : _matcher(matcher), _context(context) {}
 
 void Group::GetEntities(std::vector<Entity*>& buffer) const {
     buffer.clear();
@@ -42,6 +42,9 @@ void Group::AddObserver(IGroupObserver* observer) {
     auto same = [observer](const Observer& o) { return o.observer == observer; };
     if (std::find_if(_observers.begin(), _observers.end(), same) == _observers.end()) {
         _observers.push_back({observer, nullptr, false, false});
+        if (_observers.size() == 1) {
+            _context.OnGroupObserversChanged(*this);
+        }
     }
 }
 
@@ -56,43 +59,13 @@ void Group::AddCollector(Collector* collector, bool collectsAdded, bool collects
 
 void Group::RemoveObserver(IGroupObserver* observer) {
     std::erase_if(_observers, [observer](const Observer& o) { return o.observer == observer; });
+    if (_observers.empty()) {
+        _context.OnGroupObserversChanged(*this);
+    }
 }
 
 std::string Group::ToString() const {
-    return _matcher.ToString() + " of context " + _contextName;
-}
-
-void Group::Dispatch(Change change, Entity* entity, int index, IComponent* component) {
-    if (change == Change::Added) {
-        for (const Observer& o : _observers) {
-            if (o.collector == nullptr) {
-                o.observer->OnEntityAdded(*this, entity, index, component);
-            } else if (o.collectsAdded) {
-                o.collector->Collect(entity);
-            }
-        }
-    } else if (change == Change::Removed) {
-        for (const Observer& o : _observers) {
-            if (o.collector == nullptr) {
-                o.observer->OnEntityRemoved(*this, entity, index, component);
-            } else if (o.collectsRemoved) {
-                o.collector->Collect(entity);
-            }
-        }
-    }
-}
-
-void Group::UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current) {
-    if (!_entities.Contains(entity)) {
-        return;
-    }
-    for (const Observer& o : _observers) {
-        if (o.collector == nullptr) {
-            o.observer->OnEntityReplaced(*this, entity, index, previous, current);
-        } else {
-            o.collector->Collect(entity);  // a replace is a removal and an addition at once
-        }
-    }
+    return _matcher.ToString() + " of context " + _context.name();
 }
 
 }  // namespace Brindlewood::Engine

@@ -11,6 +11,7 @@
 namespace Brindlewood::Engine {
 
 class Collector;
+class Context;
 class Entity;
 class Group;
 struct IComponent;
@@ -40,11 +41,12 @@ public:
 // removed, then added, then updated (one OnEntityReplaced notice).
 class Group {
 public:
-    Group(const Matcher& matcher, const std::string& contextName);
+    Group(const Matcher& matcher, Context& context);
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
     [[nodiscard]] const Matcher& matcher() const { return _matcher; }
+    [[nodiscard]] Context& context() const { return _context; }
     [[nodiscard]] int count() const { return _entities.size(); }
     [[nodiscard]] bool ContainsEntity(const Entity* entity) const {
         return _entities.Contains(entity);
@@ -91,14 +93,16 @@ public:
         return Change::None;
     }
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
-    void Dispatch(Change change, Entity* entity, int index, IComponent* component);
-    void UpdateEntity(Entity* entity, int index, IComponent* previous, IComponent* current);
+    // Both defined in Collector.h, where collectors are complete.
+    inline void Dispatch(Change change, Entity* entity, int index, IComponent* component);
+    inline void UpdateEntity(Entity* entity, int index, IComponent* previous,
+                             IComponent* current);
 
     Change pendingChange = Change::None;
 
 private:
     Matcher _matcher;
-    const std::string& _contextName;
+    Context& _context;
     EntitySet _entities;
     SnapshotCache _snapshot;
     // In the order they were added; `collector` is set for collectors.

@@ -22,9 +22,10 @@ public:
 
 // Records the set of owners: retaining twice by one owner, or releasing by an owner that does
 // not retain the entity, is an error. The first owners are kept inline (an entity is rarely
-// held by more than the context and a few collectors and systems at once); more go to a list
-// that keeps its capacity across recycling, so a steady state allocates nothing. Entities keep
-// one inline, so retaining and releasing reach no other object.
+// held by more than the context, a link and a system at once: collectors' holds are counted by
+// the entity itself); more go to a list that keeps its capacity across recycling, so a steady
+// state allocates nothing. Entities keep one inline, so retaining and releasing reach no other
+// object.
 class SafeRetainTracker final : public IRetainTracker {
 public:
     int retainCount() const override { return _count; }
@@ -40,15 +41,22 @@ public:
         ++_count;
     }
     void Release(const Entity& entity, const void* owner) override {
+        if (!TryRelease(owner)) [[unlikely]] {
+            ThrowNotRetained(entity);
+        }
+    }
+    // Release without the error: false when the owner does not retain the entity.
+    bool TryRelease(const void* owner) {
         int at = Find(owner);
         if (at < 0) [[unlikely]] {
-            ThrowNotRetained(entity);
+            return false;
         }
         At(at) = At(_count - 1);
         --_count;
         if (_count >= kInline) [[unlikely]] {
             _overflow.pop_back();
         }
+        return true;
     }
     bool IsRetainedBy(const void* owner) const override { return Find(owner) >= 0; }
     void Reset() override {
@@ -56,13 +64,12 @@ public:
         _overflow.clear();
     }
 
-private:
-    // Room for the collectors and systems that hold an entity at once in a busy frame (a
-    // tapped tile is held by a dozen).
-    static constexpr int kInline = 16;
-
     [[noreturn]] static void ThrowRetainedTwice(const Entity& entity);
     [[noreturn]] static void ThrowNotRetained(const Entity& entity);
+
+private:
+    // Room for the context, a link and the systems that hold an entity at once.
+    static constexpr int kInline = 4;
 
     const void*& At(int i) { return i < kInline ? _inline[i] : _overflow[i - kInline]; }
     const void* At(int i) const { return i < kInline ? _inline[i] : _overflow[i - kInline]; }

@@ -2,6 +2,7 @@
 
 #include "TestContext.h"
 #include "engine/ecs/Collector.h"
+#include "engine/ecs/EcsError.h"
 
 using namespace EcsTest;
 
@@ -93,4 +94,55 @@ TEST(Collector, DeactivatedCollectorsCollectNothing) {
     collector.Activate();
     ctx.Create()->AddHealth(1);
     EXPECT_EQ(collector.count(), 1);
+}
+
+// A collector's hold is one of the entity's retains: counted, answered for by owner, and let go
+// only by clearing the collector; the entity is recycled when the last collector lets go.
+TEST(Collector, HoldsCountAsRetainsAndOnlyClearingLetsGo) {
+    TestContext ctx;
+    Group& group = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    Collector first(group, GroupEvent::Added);
+    Collector second(group, GroupEvent::AddedOrRemoved);
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    EXPECT_EQ(e->retainCount(), 3) << "the context and two collectors";
+    EXPECT_TRUE(e->IsRetainedBy(&first));
+    EXPECT_TRUE(e->IsRetainedBy(&second));
+    EXPECT_THROW(e->Retain(&first), EcsError) << "the collector already holds it";
+    try {
+        e->Release(&first);
+        FAIL();
+    } catch (const EcsError& error) {
+        EXPECT_EQ(error.message(),
+                  "Cannot release Entity_0(Health) of context Test: it is held by this "
+                  "collector, which lets go of it when cleared.");
+    }
+    EXPECT_EQ(first.count(), 1) << "a refused release changes nothing";
+
+    int owner = 0;
+    e->Retain(&owner);
+    e->Destroy();
+    EXPECT_EQ(e->retainCount(), 3) << "the owner and both collectors, the context let go";
+    first.ClearCollectedEntities();
+    EXPECT_FALSE(e->IsRetainedBy(&first));
+    e->Release(&owner);
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 1) << "the second collector still holds it";
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 0);
+    second.ClearCollectedEntities();
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 0);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+    EXPECT_EQ(ctx.Create(), e);
+    EXPECT_EQ(e->retainCount(), 1);
+    EXPECT_FALSE(e->IsRetainedBy(&second));
+}
+
+TEST(Collector, GroupsOfTwoContextsAreRefused) {
+    TestContext one;
+    TestContext other;
+    Group* groups[] = {&one.GetGroup(Matcher::AllOf({kHealth})),
+                       &other.GetGroup(Matcher::AllOf({kHealth}))};
+    GroupEvent events[] = {GroupEvent::Added, GroupEvent::Added};
+    EXPECT_THROW(Collector(groups, events), EcsError);
+    one.Create()->AddHealth(1);  // no collector was left behind on either group
+    other.Create()->AddHealth(1);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestContext.h"
+#include "engine/ecs/Collector.h"
 #include "engine/ecs/Context.h"
 #include "engine/ecs/Matcher.h"
 
@@ -217,4 +218,16 @@ TEST(Storage, AContextsOwnKindOfTrackerDecidesWhoMayRetain) {
     EXPECT_EQ(ctx.Create(), e);
     EXPECT_EQ(e->retainCount(), 1);
     EXPECT_EQ(CountingTracker::made, 1) << "one tracker per entity object, kept across reuse";
+}
+
+TEST(Storage, AContextsOwnKindOfTrackerAlsoCountsWhatCollectorsHold) {
+    CountingContext ctx;
+    Collector collector(ctx.GetGroup(Matcher::AllOf({kHealth})), GroupEvent::Added);
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    EXPECT_EQ(e->retainCount(), 2);
+    e->Destroy();
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 1);
+    collector.ClearCollectedEntities();
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
 }
