@@ -47,6 +47,10 @@ fs::path Canonical(const fs::path& path) {
 // part: follow broken links by hand, so that a link out of the root is refused whether or not
 // its target exists yet.
 fs::path FollowBrokenLinks(fs::path path) {
+    std::error_code missing;
+    if (fs::exists(fs::status(path, missing))) {
+        return path;  // every part exists, so canonical has followed every link already
+    }
     for (int hop = 0; hop < 40; ++hop) {
         fs::path prefix;
         auto it = path.begin();
