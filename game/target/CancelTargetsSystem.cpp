@@ -10,7 +10,11 @@ CancelTargetsSystem::CancelTargetsSystem(Contexts& contexts)
 void CancelTargetsSystem::Execute(std::vector<GameEntity*>&) {
     _targets.GetEntities(_buffer);
     for (GameEntity* e : _buffer) {
-        e->RemoveTarget();
+        if (e->isUnscheduledTarget()) {
+            e->Destroy();
+        } else {
+            e->RemoveTarget();
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 
 namespace Brindlewood::Tessellon {
 
-// When the level ends either way, every target, placed or waiting, is withdrawn.
+// When the level ends either way, every target, placed or waiting, is withdrawn: a tile lets go
+// of its target, and a target still waiting for its tile goes altogether (a restart or a
+// continue lays the level's targets out anew).
 class CancelTargetsSystem final : public Engine::ReactiveSystem<GameEntity> {
 public:
     explicit CancelTargetsSystem(Contexts& contexts);

@@ -130,4 +130,24 @@ TEST(GameOverMenuFlow, ContinueIsOfferedOnEveryOtherGameOverWhateverTheChoice) {
     EXPECT_FALSE(run.Summary()["finished"].get<bool>());
 }
 
+TEST(GameOverMenuFlow, LevelsLostAndRestartedAgainAndAgainLeaveNoTargetsBehind) {
+    // Lost at the first tap each time, so most of the level's targets were still waiting.
+    Autoplay run(MissTheThirdTarget());
+    GameContext& game = run.game().contexts().game;
+    run.Run();
+    std::vector<int> entities;
+    for (int restart = 0; restart < 5; ++restart) {
+        run.ClearEnding();
+        TapButton(run, "Restart");
+        TapAnEmptyTile(run);
+        run.Run();
+        ASSERT_TRUE(Menu(run).isEnabled()) << "lost again, restart " << restart;
+        entities.push_back(game.count());
+        EXPECT_TRUE(game.GetGroup(GameMatcher::UnscheduledTarget()).GetEntities().empty())
+            << "restart " << restart;
+    }
+    EXPECT_EQ(run.EventsOf("game_over").size(), 6u);
+    EXPECT_EQ(entities, std::vector<int>(entities.size(), entities.front()));
+}
+
 }  // namespace
