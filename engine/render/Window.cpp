@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -14,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/GpuRenderBackend.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/CanvasViewport.h"
 
@@ -24,7 +27,27 @@ namespace {
 // The one place that picks what a window draws through. In the browser SDL's renderer draws
 // with WebGL on the page's canvas, so the GPU back end serves the page as well; a back end of
 // the page's own would be picked here under __EMSCRIPTEN__, in a file of its own.
+//
+// Without a graphics device OpenGL is Mesa's software rasterizer: loading it takes a few hundred
+// milliseconds and keeps some 30 MB of heap, and it draws on the CPU all the same. There SDL's
+// own software renderer draws the game straight into the window, and the window's surface is
+// kept off OpenGL too. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment
+// still decide over this choice.
 std::unique_ptr<RenderBackend> WindowBackend(SDL_Window* window) {
+#ifndef __EMSCRIPTEN__
+    if (!Window::HasGraphicsDevice("/dev")) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        try {
+            return std::make_unique<GpuRenderBackend>(window, false);
+        } catch (const ImageError& e) {
+            // A video driver without a window surface of its own (Wayland): OpenGL after all.
+            Log::Warning(std::string("Cannot draw in software: ") + e.what());
+            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        }
+    }
+#endif
     return std::make_unique<GpuRenderBackend>(window, false);
 }
 
@@ -112,6 +135,22 @@ std::unique_ptr<Window> Window::OpenPortrait(const std::string& title, Input& in
     window->_screen = std::make_unique<WindowScreen>(window->_window, *window->_renderer);
     SdlInput::DetectDevices(input);
     return window;
+}
+
+bool Window::HasGraphicsDevice(const std::filesystem::path& devices) {
+    std::error_code error;
+    if (std::filesystem::exists(devices / "nvidia0", error)) {
+        return true;
+    }
+    // Mesa's drivers open the kernel's render or card nodes.
+    for (std::filesystem::directory_iterator it(devices / "dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Window::~Window() {

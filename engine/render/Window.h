@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,11 @@ public:
     // display.
     static std::unique_ptr<Window> OpenPortrait(const std::string& title, Input& input,
                                                 float displayShare = 0.9f);
+
+    // Whether the machine has a graphics device that OpenGL can draw with (a kernel render or
+    // card node, an NVIDIA device) among `devices` (the system's /dev). Without one the window
+    // draws in software.
+    static bool HasGraphicsDevice(const std::filesystem::path& devices);
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
