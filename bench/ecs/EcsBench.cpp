@@ -24,6 +24,8 @@ using Brindlewood::Tessellon::Contexts;
 using Brindlewood::Tessellon::GameEntity;
 using Brindlewood::Tessellon::GameGroup;
 using Brindlewood::Tessellon::GameMatcher;
+using Brindlewood::Tessellon::GridPositionComponent;
+using Brindlewood::Tessellon::TileFillComponent;
 
 namespace {
 
@@ -222,29 +224,62 @@ void ReportPerOp(benchmark::State& state, int64_t opsPerIteration) {
 
 }  // namespace
 
-// Walking every entity that holds two components, reading both.
-static void BM_Walk2_Ours(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+namespace {
+
+// n entities with a grid position and a fill, and the group over both.
+struct Tiles {
+    explicit Tiles(int n) {
+        for (int i = 0; i < n; ++i) {
+            GameEntity* e = contexts.game.CreateEntity();
+            e->AddGridPosition(i % 3, i / 3);
+            e->AddTileFill(i % 6);
+        }
+    }
     Contexts contexts;
     GameGroup tiles{contexts.game.GetGroup(
         GameMatcher::AllOf({GameMatcher::GridPosition(), GameMatcher::TileFill()}))};
-    for (int i = 0; i < n; ++i) {
-        GameEntity* e = contexts.game.CreateEntity();
-        e->AddGridPosition(i % 3, i / 3);
-        e->AddTileFill(i % 6);
-    }
+};
+
+// Walking every entity that holds two components, reading both; `sum` walks the group once.
+template <class Sum>
+void Walk2(benchmark::State& state, Sum sum) {
+    const int n = static_cast<int>(state.range(0));
+    Tiles w(n);
     AllocationScope allocations;
     for (auto _ : state) {
-        int sum = 0;
-        for (GameEntity* e : tiles) {
-            sum += e->gridPosition().x + e->tileFill().index;
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(sum(w.tiles));
     }
     ReportAllocations(state, allocations);
     ReportPerOp(state, n);
 }
+
+}  // namespace
+
+// The group's walk, which reads the components by the members' cells.
+static void BM_Walk2_Ours(benchmark::State& state) {
+    Walk2(state, [](const GameGroup& tiles) {
+        int sum = 0;
+        tiles.Each<GridPositionComponent, TileFillComponent>(
+            [&](const GridPositionComponent& p, const TileFillComponent& f) {
+                sum += p.x + f.index;
+            });
+        return sum;
+    });
+}
 SIDE_BY_SIDE(BM_Walk2_Ours);
+
+// The same through the members' entity objects and their readers, as a system that holds
+// `GameEntity*` walks.
+static void BM_Walk2ByEntity(benchmark::State& state) {
+    Walk2(state, [](const GameGroup& tiles) {
+        int sum = 0;
+        for (GameEntity* e : tiles) {
+            sum += e->gridPosition().x + e->tileFill().index;
+        }
+        return sum;
+    });
+}
+SIDE_BY_SIDE(BM_Walk2ByEntity);
 
 static void BM_Walk2_RefView(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] Context& context() const { return *_context; }
     [[nodiscard]] int totalComponents() const { return _totalComponents; }
     [[nodiscard]] int componentCount() const { return _componentCount; }
+    // Where this entity's components are found: the component at index i is
+    // cells()[i * kBlockSlots] (nullptr when absent). Fixed for the entity object's life.
+    [[nodiscard]] IComponent* const* cells() const { return _row; }
 
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
@@ -180,7 +183,7 @@ private:
 public:
     // The context keeps the cells of this many neighbouring slots together: column by column,
     // each column holding one cell per slot.
-    static constexpr size_t kBlockSlots = 64;
+    static constexpr size_t kBlockSlots = 256;
 
 private:
     IComponent*& Cell(int index) const { return _row[static_cast<size_t>(index) * kBlockSlots]; }

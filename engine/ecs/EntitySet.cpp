@@ -16,6 +16,7 @@ void EntitySet::Clear() {
     }
     _items.clear();
     _slots.clear();
+    _cells.clear();
 }
 
 }  // namespace Brindlewood::Engine

@@ -12,14 +12,20 @@ namespace Brindlewood::Engine {
 // removed (the last member then takes the removed member's place). Beside the members the set
 // keeps their slots in the same order, so that removing or clearing reads no entity object.
 // Slot tables grow only when the context makes more entity objects than they have room for,
-// so recycled entities never allocate here.
+// so recycled entities never allocate here. A set made with keepCells also lists where each
+// member's component cells are, in the same order, so a walk can read the components without
+// touching the entity objects.
 class EntitySet {
 public:
     // Room for the members of a typical group or collector and for the slots of a context's
     // entities during a level, so that play does not grow it.
-    EntitySet() : _positionBySlot(kInitialSlots, -1) {
+    explicit EntitySet(bool keepCells = false)
+        : _positionBySlot(kInitialSlots, -1), _keepCells(keepCells) {
         _items.reserve(16);
         _slots.reserve(16);
+        if (keepCells) {
+            _cells.reserve(16);
+        }
     }
 
     bool Contains(const Entity* entity) const { return ContainsSlot(entity->slot()); }
@@ -40,6 +46,9 @@ public:
         _positionBySlot[s] = static_cast<int>(_items.size());
         _items.push_back(entity);
         _slots.push_back(slot);
+        if (_keepCells) {
+            _cells.push_back(entity->cells());
+        }
         return true;
     }
     bool Remove(const Entity* entity) {
@@ -55,6 +64,10 @@ public:
         _items.pop_back();
         _slots.pop_back();
         _positionBySlot[s] = -1;
+        if (_keepCells) {
+            _cells[position] = _cells.back();
+            _cells.pop_back();
+        }
         return true;
     }
     void Clear();
@@ -74,9 +87,13 @@ public:
         }
         _items.clear();
         _slots.clear();
+        _cells.clear();
     }
 
     std::span<Entity* const> items() const { return _items; }
+    // The members' component cells (Entity::cells()), in the order of items(); empty unless
+    // made with keepCells.
+    std::span<IComponent* const* const> cells() const { return _cells; }
     int size() const { return static_cast<int>(_items.size()); }
     bool empty() const { return _items.empty(); }
 
@@ -88,6 +105,8 @@ private:
     std::vector<Entity*> _items;
     std::vector<int> _slots;  // _slots[i] is _items[i]'s slot
     std::vector<int> _positionBySlot;
+    std::vector<IComponent* const*> _cells;
+    bool _keepCells;
 };
 
 }  // namespace Brindlewood::Engine

@@ -11,6 +11,22 @@ namespace Brindlewood::Engine {
 
 Group::Group(const Matcher& matcher, Context& context) : _matcher(matcher), _context(context) {}
 
+void Group::ThrowMembersNeedNotHold(int index) const {
+    const auto& names = _context.contextInfo().componentNames;
+    std::string name = static_cast<unsigned>(index) < names.size()
+                           ? std::string(names[static_cast<size_t>(index)])
+                           : "index " + std::to_string(index);
+    throw EcsError("Cannot walk component '" + name + "' over group " + ToString() +
+                       ": its members need not hold it.",
+                   "Walk only components the group's matcher requires (all of).");
+}
+
+void Group::ThrowChangedDuringWalk() const {
+    throw EcsError("Group " + ToString() + " changed its members during a walk.",
+                   "Do not add or remove the group's components while walking it; take "
+                   "GetEntities() to change members as you go.");
+}
+
 void Group::GetEntities(std::vector<Entity*>& buffer) const {
     buffer.clear();
     ReserveBuffer(buffer, static_cast<size_t>(_entities.size()));

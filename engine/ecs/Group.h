@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,6 +62,24 @@ public:
 
     // The live members, for walks during which no member joins or leaves.
     [[nodiscard]] std::span<Entity* const> members() const { return _entities.items(); }
+    // The members' component cells (Entity::cells()), in the order of members().
+    [[nodiscard]] std::span<IComponent* const* const> memberCells() const {
+        return _entities.cells();
+    }
+    // Goes up whenever a member joins or leaves; a walk compares it to find out.
+    [[nodiscard]] uint32_t membershipVersion() const { return _membershipVersion; }
+    // Throws EcsError unless every member is sure to hold each of these indices (the
+    // matcher's all-of holds them).
+    void CheckMembersHold(std::span<const int> indices) const {
+        for (int index : indices) {
+            if (!_matcher.Requires(index)) [[unlikely]] {
+                ThrowMembersNeedNotHold(index);
+            }
+        }
+    }
+    [[noreturn]] void ThrowMembersNeedNotHold(int index) const;
+    // The error of a member joining or leaving during a walk over the components.
+    [[noreturn]] void ThrowChangedDuringWalk() const;
     [[nodiscard]] bool hasObservers() const { return !_observers.empty(); }
 
     void AddObserver(IGroupObserver* observer);
@@ -76,10 +95,12 @@ public:
         if (_matcher.Matches(*entity)) {
             if (_entities.Add(entity)) {
                 _snapshot.Invalidate();
+                ++_membershipVersion;
                 return Change::Added;
             }
         } else if (_entities.Remove(entity)) {
             _snapshot.Invalidate();
+            ++_membershipVersion;
             return Change::Removed;
         }
         return Change::None;
@@ -88,6 +109,7 @@ public:
     Change RemoveEntity(Entity* entity) {
         if (_entities.Remove(entity)) {
             _snapshot.Invalidate();
+            ++_membershipVersion;
             return Change::Removed;
         }
         return Change::None;
@@ -103,7 +125,8 @@ public:
 private:
     Matcher _matcher;
     Context& _context;
-    EntitySet _entities;
+    EntitySet _entities{true};
+    uint32_t _membershipVersion = 0;
     SnapshotCache _snapshot;
     // In the order they were added; `collector` is set for collectors.
     struct Observer {

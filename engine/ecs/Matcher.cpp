@@ -123,6 +123,10 @@ Matcher Matcher::NoneOf(
     return m;
 }
 
+bool Matcher::RequiresByIndices(int index) const {
+    return std::find(_allOf.begin(), _allOf.end(), index) != _allOf.end();
+}
+
 void Matcher::Finish() {
     _indices.clear();
     _indices.insert(_indices.end(), _allOf.begin(), _allOf.end());

@@ -47,6 +47,14 @@ public:
         return MatchesByIndices(entity);
     }
 
+    // Whether every entity it matches holds the component at index.
+    [[nodiscard]] bool Requires(int index) const {
+        if (_masked && static_cast<unsigned>(index) < 128U) {
+            return ((_allOfMask[static_cast<unsigned>(index) / 64] >> (index % 64)) & 1U) != 0;
+        }
+        return RequiresByIndices(index);
+    }
+
     [[nodiscard]] const std::vector<int>& allOfIndices() const { return _allOf; }
     [[nodiscard]] const std::vector<int>& anyOfIndices() const { return _anyOf; }
     [[nodiscard]] const std::vector<int>& noneOfIndices() const { return _noneOf; }
@@ -64,6 +72,7 @@ public:
 private:
     void Finish();
     [[nodiscard]] bool MatchesByIndices(const Entity& entity) const;
+    [[nodiscard]] bool RequiresByIndices(int index) const;
 
     std::vector<int> _allOf;
     std::vector<int> _anyOf;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/ecs/EntitySnapshot.h"
@@ -49,6 +51,38 @@ public:
     }
     [[nodiscard]] TEntity* GetSingleEntity() const {
         return static_cast<TEntity*>(_group->GetSingleEntity());
+    }
+
+    // Walks the members handing f the components Cs... of each, read from the context's
+    // columns at the member's cells (the entity objects are not read unless f takes the entity):
+    // f(const C1&, const C2&, ...) or f(TEntity*, const C1&, ...). Every C must be one the
+    // group's matcher requires. No member may join or leave during the walk (an EcsError
+    // after the step that did it); replacing a component is fine, and the step sees the new one
+    // when it reads it again.
+    template <class... Cs, class F>
+    void Each(F&& f) const {
+        static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
+        const Group& group = *_group;
+        group.CheckMembersHold(kIndices);
+        const uint32_t version = group.membershipVersion();
+        const std::span<IComponent* const* const> rows = group.memberCells();
+        const std::span<Entity* const> members = group.members();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            IComponent* const* cells = rows[i];
+            if constexpr (std::is_invocable_v<F&, TEntity*, const Cs&...>) {
+                f(static_cast<TEntity*>(members[i]),
+                  static_cast<const Cs&>(
+                      *cells[static_cast<size_t>(TEntity::template kIndexOf<Cs>) *
+                             Entity::kBlockSlots])...);
+            } else {
+                f(static_cast<const Cs&>(
+                    *cells[static_cast<size_t>(TEntity::template kIndexOf<Cs>) *
+                           Entity::kBlockSlots])...);
+            }
+            if (group.membershipVersion() != version) [[unlikely]] {
+                group.ThrowChangedDuringWalk();
+            }
+        }
     }
 
     // Walks the live members: no member may join or leave during the walk.

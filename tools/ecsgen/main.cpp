@@ -498,6 +498,15 @@ struct Generator {
              "// Value components: x() reads (an error when absent), hasX(), AddX(...), "
              "ReplaceX(...),\n"
              "// RemoveX(). Flags: isX() reads, isX(bool) writes.\n";
+        h << "// The index of each component type in the " << ctx.name
+          << " context, for walks over its groups.\n"
+          << "template <class T>\nstruct " << ctx.name << "ComponentIndex;\n";
+        for (const auto& c : ctx.components) {
+            h << "template <>\nstruct " << ctx.name << "ComponentIndex<" << TypeName(c)
+              << "> {\n    static constexpr int value = " << lookup << "::" << c.name
+              << ";\n};\n";
+        }
+        h << "\n";
         h << "class " << cls << " final : public " << kEngine << "::Entity";
         for (const auto& c : ctx.components) {
             if (!c.sharedWith.empty()) {
@@ -506,6 +515,8 @@ struct Generator {
         }
         h << " {\npublic:\n    static " << kEngine << "::Entity* Create() { return new " << cls
           << "(); }\n\n";
+        h << "    template <class T>\n    static constexpr int kIndexOf = " << ctx.name
+          << "ComponentIndex<T>::value;\n\n";
         for (const auto& c : ctx.components) {
             std::string over = c.sharedWith.empty() ? "" : " override";
             h << "    // " << c.name << "\n";

@@ -28,9 +28,27 @@ struct Marked final : IComponent {
 
 enum Index { kPosition = 0, kHealth = 1, kName = 2, kMarked = 3, kTotal = 4 };
 
+// The index of each component type, as the access layer gives it for walks over groups.
+template <class T>
+struct IndexOf;
+template <>
+struct IndexOf<Position> {
+    static constexpr int value = kPosition;
+};
+template <>
+struct IndexOf<Health> {
+    static constexpr int value = kHealth;
+};
+template <>
+struct IndexOf<Name> {
+    static constexpr int value = kName;
+};
+
 class TestEntity final : public Entity {
 public:
     static Entity* Create() { return new TestEntity(); }
+    template <class T>
+    static constexpr int kIndexOf = IndexOf<T>::value;
 
     void AddPosition(float x, float y) {
         auto* c = CreateComponent<Position>(kPosition);

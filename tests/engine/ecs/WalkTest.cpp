@@ -1,0 +1,127 @@
+// Walking a group's members by their components, without going through the entity objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestContext.h"
+#include "engine/ecs/EcsError.h"
+#include "engine/ecs/TypedGroup.h"
+
+using namespace EcsTest;
+
+namespace {
+
+using TestGroup = TypedGroup<TestEntity>;
+
+struct Seen {
+    TestEntity* entity;
+    int health;
+    float x;
+};
+
+std::vector<Seen> Walk(const TestGroup& group) {
+    std::vector<Seen> seen;
+    group.Each<Health, Position>([&](TestEntity* e, const Health& h, const Position& p) {
+        seen.push_back({e, h.value, p.x});
+    });
+    return seen;
+}
+
+}  // namespace
+
+TEST(Walk, HandsEveryMemberItsOwnComponentsInMemberOrderAfterMembersLeftAndJoined) {
+    TestContext ctx;
+    TestGroup group(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition})));
+    // Across more than one block of slots, with members leaving from the middle and recycled
+    // entities joining: the walk must stay in step with members().
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < 600; ++i) {
+        TestEntity* e = ctx.Create();
+        e->AddHealth(i);
+        e->AddPosition(static_cast<float>(i), 0);
+        made.push_back(e);
+    }
+    for (int i = 0; i < 600; i += 3) {
+        made[static_cast<size_t>(i)]->Destroy();
+    }
+    for (int i = 1; i < 600; i += 7) {
+        if (i % 3 != 0) {
+            made[static_cast<size_t>(i)]->RemoveComponent(kPosition);
+        }
+    }
+    for (int i = 0; i < 50; ++i) {
+        TestEntity* e = ctx.Create();
+        e->AddPosition(static_cast<float>(1000 + i), 0);
+        e->AddHealth(1000 + i);
+    }
+
+    std::vector<Seen> seen = Walk(group);
+    auto members = group.group().members();
+    ASSERT_EQ(seen.size(), members.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].entity, members[i]);
+        const auto* health = static_cast<const Health*>(seen[i].entity->GetComponent(kHealth));
+        EXPECT_EQ(seen[i].health, health->value);
+        EXPECT_EQ(seen[i].x, seen[i].entity->position().x);
+        EXPECT_EQ(static_cast<float>(seen[i].health), seen[i].x);
+    }
+
+    int fromComponentsOnly = 0;
+    group.Each<Health>([&](const Health& h) { fromComponentsOnly += h.value >= 1000 ? 1 : 0; });
+    EXPECT_EQ(fromComponentsOnly, 50);
+}
+
+TEST(Walk, AStepMayReplaceAWalkedComponentAndReadsTheNewOne) {
+    TestContext ctx;
+    TestGroup group(ctx.GetGroup(Matcher::AllOf({kHealth})));
+    for (int i = 0; i < 5; ++i) {
+        ctx.Create()->AddHealth(i);
+    }
+    std::vector<int> before;
+    group.Each<Health>([&](TestEntity* e, const Health& h) {
+        before.push_back(h.value);
+        e->ReplaceHealth(h.value * 10);
+    });
+    EXPECT_EQ(before, (std::vector<int>{0, 1, 2, 3, 4}));
+    std::vector<int> after;
+    group.Each<Health>([&](const Health& h) { after.push_back(h.value); });
+    EXPECT_EQ(after, (std::vector<int>{0, 10, 20, 30, 40}));
+}
+
+TEST(Walk, RefusesComponentsTheMembersNeedNotHoldAndMembersChangingUnderIt) {
+    TestContext ctx;
+    TestGroup anyOf(ctx.GetGroup(Matcher::AnyOf({kHealth, kPosition})));
+    TestGroup healthy(ctx.GetGroup(Matcher::AllOf({kHealth})));
+    for (int i = 0; i < 3; ++i) {
+        ctx.Create()->AddHealth(i);
+    }
+
+    int steps = 0;
+    try {
+        anyOf.Each<Health>([&](const Health&) { ++steps; });
+        FAIL() << "walking a component that an any-of group's members may lack";
+    } catch (const EcsError& e) {
+        EXPECT_NE(std::string(e.what()).find("Health"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(healthy.Each<Position>([&](const Position&) { ++steps; }), EcsError);
+    EXPECT_EQ(steps, 0) << "refused before the first step";
+
+    // A step that makes its own member leave: the walk stops with an error right after it.
+    EXPECT_THROW(healthy.Each<Health>([&](TestEntity* e, const Health&) {
+        ++steps;
+        e->RemoveComponent(kHealth);
+    }),
+                 EcsError);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(healthy.count(), 2);
+    // One that makes another entity join.
+    steps = 0;
+    EXPECT_THROW(healthy.Each<Health>([&](const Health&) {
+        ++steps;
+        ctx.Create()->AddHealth(9);
+    }),
+                 EcsError);
+    EXPECT_EQ(steps, 1);
+}
