@@ -45,59 +45,68 @@ Font& FontLibrary::Get(std::string_view resourcePath) {
     return *it->second;
 }
 
-Font::Font(const Resources& resources, std::string_view resourcePath)
-    : _path(resourcePath), _bytes(resources.LoadBytes(resourcePath)) {
-    TtfLibrary::Acquire();
-    // Open once to find out now whether the file is a font at all.
-    try {
-        AtSize(16, 0);
-    } catch (...) {
+struct Font::Face {
+    Face(std::string path_, std::vector<uint8_t> bytes_)
+        : path(std::move(path_)), bytes(std::move(bytes_)) {
+        TtfLibrary::Acquire();
+    }
+    ~Face() {
+        for (auto& [key, font] : sizes) {
+            TTF_CloseFont(font);
+        }
         TtfLibrary::Release();
-        throw;
     }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    _TTF_Font* AtSize(int pixelSize, int outline) {
+        pixelSize = std::clamp(pixelSize, 1, 2000);
+        outline = std::clamp(outline, 0, 200);
+        auto key = std::make_pair(pixelSize, outline);
+        auto it = sizes.find(key);
+        if (it != sizes.end()) {
+            return it->second;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (font == nullptr) {
+            throw ImageError("Font \"" + path + "\" could not be opened: " + TTF_GetError());
+        }
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (outline > 0) {
+            TTF_SetFontOutline(font, outline);
+        }
+        sizes.emplace(key, font);
+        return font;
+    }
+
+    std::string path;
+    std::vector<uint8_t> bytes;
+    std::map<std::pair<int, int>, _TTF_Font*> sizes;
+};
+
+Font::Font(const Resources& resources, std::string_view resourcePath)
+    : _face(std::make_shared<Face>(std::string(resourcePath), resources.LoadBytes(resourcePath))) {
+    // Open once to find out now whether the file is a font at all.
+    _face->AtSize(16, 0);
 }
 
-Font::~Font() {
-    for (auto& [key, font] : _sizes) {
-        TTF_CloseFont(font);
-    }
-    TtfLibrary::Release();
+Font::~Font() = default;
+
+const std::string& Font::path() const {
+    return _face->path;
 }
 
-_TTF_Font* Font::AtSize(int pixelSize, int outline) {
-    pixelSize = std::clamp(pixelSize, 1, 2000);
-    outline = std::clamp(outline, 0, 200);
-    auto key = std::make_pair(pixelSize, outline);
-    auto it = _sizes.find(key);
-    if (it != _sizes.end()) {
-        return it->second;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
-    TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (font == nullptr) {
-        throw ImageError("Font \"" + _path + "\" could not be opened: " + TTF_GetError());
-    }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) {
-        TTF_SetFontOutline(font, outline);
-    }
-    _sizes.emplace(key, font);
-    return font;
-}
-
-Image Font::Render(std::string_view text, int pixelSize, int alignment, int outline) {
-    if (text.empty()) {
-        return Image();
-    }
-    TTF_Font* font = AtSize(pixelSize, outline);
+std::vector<uint8_t> Font::RenderPixels(Face& face, const std::string& text, int pixelSize,
+                                        int alignment, int outline, int& width, int& height) {
+    TTF_Font* font = face.AtSize(pixelSize, outline);
     TTF_SetFontWrappedAlign(font, alignment < 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : alignment > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER);
-    std::string copy(text);
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (rendered == nullptr) {
-        throw ImageError("Font \"" + _path + "\" could not render \"" + copy +
+        throw ImageError("Font \"" + face.path + "\" could not render \"" + text +
                          "\": " + TTF_GetError());
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
@@ -105,6 +114,8 @@ Image Font::Render(std::string_view text, int pixelSize, int alignment, int outl
     if (rgba == nullptr) {
         throw ImageError(std::string("Text could not be converted: ") + SDL_GetError());
     }
+    width = rgba->w;
+    height = rgba->h;
     std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
@@ -115,16 +126,32 @@ Image Font::Render(std::string_view text, int pixelSize, int alignment, int outl
             out[x * 4 + 3] = row[x * 4 + 3];
         }
     }
-    Image image(rgba->w, rgba->h, std::move(pixels), copy);
     SDL_FreeSurface(rgba);
-    return image;
+    return pixels;
+}
+
+Image Font::Render(std::string_view text, int pixelSize, int alignment, int outline) {
+    if (text.empty()) {
+        return Image();
+    }
+    std::string copy(text);
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels =
+        RenderPixels(*_face, copy, pixelSize, alignment, outline, width, height);
+    Image::Maker again = [face = _face, copy, pixelSize, alignment, outline] {
+        int w = 0;
+        int h = 0;
+        return RenderPixels(*face, copy, pixelSize, alignment, outline, w, h);
+    };
+    return Image(width, height, std::move(pixels), std::move(again), copy);
 }
 
 Vector2 Font::Measure(std::string_view text, int pixelSize) {
     if (text.empty()) {
         return {};
     }
-    TTF_Font* font = AtSize(pixelSize, 0);
+    TTF_Font* font = _face->AtSize(pixelSize, 0);
     int widest = 0;
     int lines = 0;
     size_t start = 0;
@@ -146,7 +173,7 @@ Vector2 Font::Measure(std::string_view text, int pixelSize) {
 }
 
 int Font::lineHeight(int pixelSize) {
-    return TTF_FontLineSkip(AtSize(pixelSize, 0));
+    return TTF_FontLineSkip(_face->AtSize(pixelSize, 0));
 }
 
 }  // namespace Brindlewood::Engine

@@ -18,6 +18,10 @@ class Resources;
 
 // A TrueType font loaded once from the resources, rendered at any pixel size. Text comes out
 // white with anti-aliased alpha; it is coloured by the tint it is drawn with.
+//
+// Rendered text is a generated picture (see Image) that holds its pixels from the start and
+// can render them again: a renderer may let go of them once uploaded. The picture keeps what
+// it needs of the font alive, so it may outlive the font.
 class Font {
 public:
     // The shipped fonts: "fonts/DejaVuSans.ttf" and "fonts/DejaVuSans-Bold.ttf".
@@ -29,7 +33,7 @@ public:
     Font& operator=(const Font&) = delete;
     ~Font();
 
-    const std::string& path() const { return _path; }
+    const std::string& path() const;
 
     // UTF-8 text at `pixelSize` (the height of a line, roughly); '\n' starts a new line,
     // lines are aligned by `alignment` (-1 left, 0 centre, 1 right). With outline > 0 the
@@ -42,11 +46,12 @@ public:
     int lineHeight(int pixelSize);
 
 private:
-    _TTF_Font* AtSize(int pixelSize, int outline);
+    // The file and its opened sizes, shared with the text rendered from them.
+    struct Face;
+    static std::vector<uint8_t> RenderPixels(Face& face, const std::string& text, int pixelSize,
+                                             int alignment, int outline, int& width, int& height);
 
-    std::string _path;
-    std::vector<uint8_t> _bytes;
-    std::map<std::pair<int, int>, _TTF_Font*> _sizes;
+    std::shared_ptr<Face> _face;
 };
 
 // The fonts of one game, each loaded from its resources on first use and kept.

@@ -54,6 +54,24 @@ Image Rasterise(int size, Distance distance) {
     });
 }
 
+// Throws unless `bytes` make width × height RGBA pixels.
+void CheckSize(const std::string& name, size_t bytes, int width, int height) {
+    if (width >= 0 && height >= 0 &&
+        bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return;
+    }
+    std::string message = "Image \"";
+    message += name;
+    message += "\": ";
+    message += std::to_string(bytes);
+    message += " bytes do not make ";
+    message += std::to_string(width);
+    message += " x ";
+    message += std::to_string(height);
+    message += " RGBA pixels.";
+    throw ImageError(message);
+}
+
 float RoundedBoxDistance(float px, float py, float halfSide, float radius) {
     float qx = std::fabs(px) - (halfSide - radius);
     float qy = std::fabs(py) - (halfSide - radius);
@@ -78,11 +96,22 @@ Image::Image(int width, int height, Maker make, std::string name)
       _maker(std::move(make)),
       _name(std::move(name)) {
     if (width < 1 || height < 1 || !_maker) {
-        throw ImageError(
-            "Image \"" + _name +
-            "\": a generated picture needs a maker and a size of at least 1 x 1, not " +
-            std::to_string(width) + " x " + std::to_string(height) + ".");
+        std::string message = "Image \"";
+        message += _name;
+        message += "\": a generated picture needs a maker and a size of at least 1 x 1, not ";
+        message += std::to_string(width);
+        message += " x ";
+        message += std::to_string(height);
+        message += ".";
+        throw ImageError(message);
     }
+}
+
+Image::Image(int width, int height, std::vector<uint8_t> rgba, Maker remake, std::string name)
+    : Image(width, height, std::move(remake), std::move(name)) {
+    CheckSize(_name, rgba.size(), width, height);
+    _pixels = std::move(rgba);
+    _made = true;
 }
 
 Image::Image(const Image& other)
@@ -158,11 +187,7 @@ void Image::Clear() {
 
 void Image::Make() const {
     std::vector<uint8_t> rgba = _maker();
-    if (rgba.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4) {
-        throw ImageError("Image \"" + _name + "\": its maker gave " + std::to_string(rgba.size()) +
-                         " bytes, which do not make " + std::to_string(_width) + " x " +
-                         std::to_string(_height) + " RGBA pixels.");
-    }
+    CheckSize(_name, rgba.size(), _width, _height);
     _pixels = std::move(rgba);
     _made = true;
     ++_timesMade;
@@ -194,12 +219,7 @@ Color Image::ColorOf(const uint8_t* rgba) {
 }
 
 void Image::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-    if (width < 0 || height < 0 ||
-        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        throw ImageError("Image \"" + _name + "\": " + std::to_string(rgba.size()) +
-                         " bytes do not make " + std::to_string(width) + " x " +
-                         std::to_string(height) + " RGBA pixels.");
-    }
+    CheckSize(_name, rgba.size(), width, height);
     _width = width;
     _height = height;
     _pixels = std::move(rgba);

@@ -50,6 +50,9 @@ public:
     // A generated picture: `make` runs the first time the pixels are needed (width and height
     // at least 1; a maker that gives another number of bytes is an ImageError then).
     Image(int width, int height, Maker make, std::string name = {});
+    // A generated picture whose pixels are at hand already; `remake` makes them again after
+    // they have been let go of.
+    Image(int width, int height, std::vector<uint8_t> rgba, Maker remake, std::string name);
     Image(const Image& other);
     Image(Image&& other) noexcept;
     Image& operator=(const Image& other);
