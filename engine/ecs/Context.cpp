@@ -143,7 +143,11 @@ Entity* Context::CreateEntity() {
     }
     _alive.Add(e);
     _snapshot.Invalidate();
-    e->Retain(this);
+    if (e->_customTracker) [[unlikely]] {
+        e->Retain(this);
+    } else {
+        e->_owners.Retain(*e, this);  // the context is never one of its collectors
+    }
     return e;
 }
 
@@ -153,11 +157,22 @@ void Context::DestroyEntity(Entity* entity) {
     entity->RemoveAllComponents();
     entity->_enabled = false;
     LeaveGroupsOfNoComponents(entity);
-    if (entity->retainCount() == 1) {
+    if (entity->_customTracker) [[unlikely]] {
+        if (entity->retainCount() != 1) {
+            _retained.Add(entity);
+        }
         entity->Release(this);
+        return;
+    }
+    if (!entity->_owners.TryRelease(this)) [[unlikely]] {
+        entity->ThrowCannotRelease(this);
+    }
+    if (entity->_owners.retainCount() + collectorHolds(entity->_slot) == 0) {
+        // Nobody else holds it: straight back to the free list.
+        entity->ResetRetains();
+        _reusable.push_back(entity);
     } else {
         _retained.Add(entity);
-        entity->Release(this);
     }
 }
 
@@ -211,6 +226,9 @@ Group& Context::GetGroup(const Matcher& matcher) {
 }
 
 void Context::LeaveGroupsOfNoComponents(Entity* entity) {
+    if (_groupsOfNoComponents.empty()) {
+        return;
+    }
     for (Group* g : _groupsOfNoComponents) {
         g->pendingChange = g->RemoveEntity(entity);
     }
@@ -299,16 +317,27 @@ void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* 
     if (groups.empty()) {
         return;
     }
-    if (_dispatchDepth > 0) {
-        throw EcsError("Cannot change " + entity->ToString() + " of context " + _info.name +
-                           " while a group event is being delivered.",
-                       "Group observers must not change entities.");
+    if (_dispatchDepth > 0) [[unlikely]] {
+        ThrowChangedWhileDelivering(entity);
+    }
+    if (_watchedGroupsForIndex[static_cast<size_t>(index)].empty()) {
+        // Nobody listens to these groups: membership is all there is to keep.
+        for (Group* g : groups) {
+            g->HandleEntity(entity);
+        }
+        return;
     }
     // Every group is brought up to date before any observer hears of it.
     for (Group* g : groups) {
         g->pendingChange = g->HandleEntity(entity);
     }
     DispatchPendingChanges(groups, entity, index, component);
+}
+
+void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
+    throw EcsError("Cannot change " + entity->ToString() + " of context " + _info.name +
+                       " while a group event is being delivered.",
+                   "Group observers must not change entities.");
 }
 
 void Context::DispatchPendingChanges(std::span<Group* const> groups, Entity* entity, int index,

@@ -137,6 +137,7 @@ private:
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
+    [[noreturn]] void ThrowChangedWhileDelivering(const Entity* entity) const;
     // A destroyed entity, its components gone, out of the groups that an entity without
     // components still matches (those of "none of" alone).
     void LeaveGroupsOfNoComponents(Entity* entity);
