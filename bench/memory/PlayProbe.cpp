@@ -12,15 +12,19 @@
 //   restart  no tile is tapped, so every level is lost at its first target, and RESTART on the
 //            game-over menu starts it again: level starts and ends, over and over
 // Positions are the menus' buttons in canvas pixels (1080 x 1920), scaled to the window.
+// With TESSELLON_PLAY_FRAMES naming a file it also keeps the count of frames shown there.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "bench/startup/FrameHooks.h"
 
 namespace {
 
@@ -44,6 +48,9 @@ constexpr double kReadEvery = 0.1;     // seconds between looks at the analytics
 struct Probe {
     bool restartMode = false;
     const char* analytics = nullptr;
+    const char* frames = nullptr;
+    long long framesShown = 0;
+    double framesWritten = 0.0;
     SDL_Window* window = nullptr;
     State state = State::StartMenu;
     double stateSince = 0.0;
@@ -66,6 +73,7 @@ Probe& TheProbe() {
         const char* mode = std::getenv("TESSELLON_PLAY_MODE");
         p.restartMode = mode != nullptr && std::strcmp(mode, "restart") == 0;
         p.analytics = std::getenv("TESSELLON_PLAY_ANALYTICS");
+        p.frames = std::getenv("TESSELLON_PLAY_FRAMES");
         return p;
     }();
     return probe;
@@ -220,6 +228,24 @@ bool NextEvent(Probe& p, SDL_Event* event) {
     return false;
 }
 
+void FrameShown() {
+    Probe& p = TheProbe();
+    ++p.framesShown;
+    const double now = Now();
+    if (p.frames != nullptr && now - p.framesWritten >= 0.5) {
+        p.framesWritten = now;
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "%lld\n", p.framesShown);
+        const int fd = open(p.frames, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            if (write(fd, line, static_cast<size_t>(n)) < 0) {
+                // Only a figure for the measurement is lost.
+            }
+            close(fd);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h,
@@ -232,6 +258,7 @@ extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, 
     }
     return window;
 }
+
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {
     using Poll = int (*)(SDL_Event*);

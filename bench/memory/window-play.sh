@@ -2,8 +2,9 @@
 # The window's resident size over minutes of real play: starts `tessellon` with the play probe
 # preloaded (PlayProbe.cpp: it clicks PLAY, keeps tapping what is due and goes on to the next
 # level; past the last level the game replays the last, the densest), saved progress in a fresh
-# folder of its own that starts at the last level, and prints the resident size every STEP
-# seconds for SECONDS. Run it under a display, from the repository root:
+# folder of its own that starts at the last level, and prints the resident size, threads, CPU
+# and frames a second every STEP seconds for SECONDS (see README.md). Run it under a display,
+# from the repository root:
 #   xvfb-run -a bench/memory/window-play.sh build/app/tessellon 330 30
 #   MODE=restart ...    every level is lost at once and restarted: level starts and ends
 #   HEAPTRACK=1 ...     runs it under heaptrack and ends it with SIGKILL, so heaptrack's
@@ -31,6 +32,7 @@ JSON
 export XDG_DATA_HOME="$out/data"
 export TESSELLON_PLAY_ANALYTICS="$data/Analytics.jsonl"
 export TESSELLON_PLAY_MODE=${MODE:-play}
+export TESSELLON_PLAY_FRAMES="$out/frames"
 if [ -n "$HEAPTRACK" ]; then
     LD_PRELOAD="$probe" heaptrack -o "$out/heap" "$game" > "$out/log" 2>&1 &
 else
@@ -45,6 +47,7 @@ fi
 elapsed=0
 ticks=$(getconf CLK_TCK)
 cpu_before=0
+frames_before=0
 while [ "$elapsed" -le "$seconds" ]; do
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
     threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
@@ -52,8 +55,11 @@ while [ "$elapsed" -le "$seconds" ]; do
     # CPU time over the last step, in percent of one core.
     load=$(( (cpu - cpu_before) * 100 / ticks / (step > 0 ? step : 1) ))
     cpu_before=$cpu
+    frames=$(cat "$TESSELLON_PLAY_FRAMES" 2>/dev/null || echo 0)
+    fps=$(( (frames - frames_before) / (step > 0 ? step : 1) ))
+    frames_before=$frames
     levels=$(grep -c '"game_started"' "$TESSELLON_PLAY_ANALYTICS" 2>/dev/null || true)
-    echo "t=${elapsed}s rss=$((rss / 1024)).$(( (rss % 1024) * 10 / 1024 )) MB threads=$threads cpu=${load}% levels_started=${levels:-0}"
+    echo "t=${elapsed}s rss=$((rss / 1024)).$(( (rss % 1024) * 10 / 1024 )) MB threads=$threads cpu=${load}% fps=$fps levels_started=${levels:-0}"
     [ "$elapsed" -ge "$seconds" ] && break
     sleep "$step"
     elapsed=$((elapsed + step))

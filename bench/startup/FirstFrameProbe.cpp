@@ -1,5 +1,6 @@
 // Preloaded into `tessellon` by startup.py: notes on stderr when the first frame reaches the
-// window (the first SDL_RenderPresent returns), on the monotonic clock, and with
+// window (the first SDL_RenderPresent or, drawing in software, SDL_UpdateWindowSurface
+// returns), on the monotonic clock, and with
 // TESSELLON_PROBE_EXIT set ends the process right there, so start-up can be timed run after run.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -9,11 +10,12 @@
 #include <cstdlib>
 #include <ctime>
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-    using Present = void (*)(SDL_Renderer*);
-    static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+#include "bench/startup/FrameHooks.h"
+
+namespace {
+
+void FrameShown() {
     static bool first = true;
-    real(renderer);
     if (first) {
         first = false;
         timespec now{};
@@ -26,3 +28,5 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
         }
     }
 }
+
+}  // namespace

@@ -33,6 +33,8 @@ public:
     bool texturesKeepPixels() const override { return true; }
 
     Image Capture() const override;
+    // The frame as drawn so far: rows from the top, 4 bytes a pixel (R, G, B, A).
+    const std::vector<uint8_t>& pixels() const { return _rasterizer.pixels(); }
     Color PixelAt(int x, int y) const override;
     void SavePng(const std::filesystem::path& path) const override;
 

@@ -10,6 +10,7 @@ struct SDL_Window;
 namespace Brindlewood::Engine {
 
 class Input;
+class RenderBackend;
 class Renderer;
 class Screen;
 
@@ -34,6 +35,11 @@ public:
     // card node, an NVIDIA device) among `devices` (the system's /dev). Without one the window
     // draws in software.
     static bool HasGraphicsDevice(const std::filesystem::path& devices);
+
+    // Draws with the engine's own rasterizer and shows each frame in `window`'s surface: the
+    // window's back end where there is no graphics device. Throws ImageError when the window has
+    // no surface.
+    static std::unique_ptr<RenderBackend> RasterBackend(SDL_Window* window);
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
