@@ -372,12 +372,5 @@ void Entity::NotifyReplaced(int index, IComponent* previous, IComponent* current
     _context->OnComponentReplaced(this, index, previous, current);
 }
 
-void Context::OnComponentAdded(Entity* entity, int index, IComponent* component) {
-    UpdateGroupsAddedOrRemoved(entity, index, component);
-}
-
-void Context::OnComponentRemoved(Entity* entity, int index, IComponent* component) {
-    UpdateGroupsAddedOrRemoved(entity, index, component);
-}
 
 }  // namespace Brindlewood::Engine

@@ -131,8 +131,12 @@ private:
     void ClearComponentPools();
     friend class Entity;
 
-    void OnComponentAdded(Entity* entity, int index, IComponent* component);
-    void OnComponentRemoved(Entity* entity, int index, IComponent* component);
+    void OnComponentAdded(Entity* entity, int index, IComponent* component) {
+        UpdateGroupsAddedOrRemoved(entity, index, component);
+    }
+    void OnComponentRemoved(Entity* entity, int index, IComponent* component) {
+        UpdateGroupsAddedOrRemoved(entity, index, component);
+    }
     void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);

@@ -231,7 +231,14 @@ void Entity::RemoveAllComponents() {
     const int words = (_totalComponents + 63) / 64;
     for (int word = 0; word < words; ++word) {
         while (_present[word] != 0) {
-            ReplaceInternal(word * 64 + std::countr_zero(_present[word]), nullptr);
+            const int index = word * 64 + std::countr_zero(_present[word]);
+            IComponent*& cell = Cell(index);
+            IComponent* previous = cell;
+            cell = nullptr;
+            _present[word] &= _present[word] - 1;
+            --_componentCount;
+            _context->OnComponentRemoved(this, index, previous);
+            _pools[index].push_back(previous);
         }
     }
 }
