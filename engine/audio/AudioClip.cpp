@@ -201,10 +201,17 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const Resources& resources, std::s
         return FromLayout(std::move(name), file->bytes(), layout, path);
     }
     CheckLength(layout.info, path);
-    // Into the system's cache now, while nothing plays: the first buffers of the clip must not
-    // wait for the disk on the audio thread.
-    file->Prefetch(layout.dataOffset, layout.dataBytes);
-    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), std::move(file), layout));
+    std::unique_ptr<AudioClip> clip(new AudioClip(std::move(name), std::move(file), layout));
+    // Into the system's cache now, while nothing plays.
+    clip->Prefetch();
+    return clip;
+}
+
+void AudioClip::Prefetch() const {
+    if (_file) {
+        const auto* first = reinterpret_cast<const uint8_t*>(_mapped16);
+        _file->Prefetch(static_cast<size_t>(first - _file->bytes().data()), byteSize());
+    }
 }
 
 }  // namespace Brindlewood::Engine

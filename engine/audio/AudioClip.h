@@ -65,6 +65,11 @@ public:
     }
     // Whether the samples are read straight from the file's mapping rather than the heap.
     bool isMapped() const { return _file != nullptr; }
+    // For a clip read from its file: asks the system to have its samples in its cache before
+    // they are played, without waiting (a voice asks each time it starts, so a clip the
+    // system let go of in a long session is read back ahead of its first buffer rather than
+    // on the audio thread). Nothing for a clip on the heap.
+    void Prefetch() const;
 
     // Frames [first, first + count) as interleaved stereo float, exactly as the mixer hears
     // them: a pointer into the clip when it is stereo float already, otherwise `scratch` (room
