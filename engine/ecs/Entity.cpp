@@ -21,13 +21,8 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
     _componentCount = 0;
     _totalComponents = context->totalComponents();
     const int words = (_totalComponents + 63) / 64;
-    if (words <= 2) {
-        _present = _presentInline;
-    } else {
-        _presentOwn.assign(static_cast<size_t>(words), 0);
-        _present = _presentOwn.data();
-    }
-    std::fill(_present, _present + words, uint64_t{0});
+    _presentInline[0] = _presentInline[1] = 0;
+    _presentOwn.assign(words > 2 ? static_cast<size_t>(words - 2) : 0, 0);
     _customTracker = std::move(tracker);
 }
 
@@ -136,7 +131,7 @@ void Entity::AddComponent(int index, IComponent* component) {
                        "Check has" + name + " before adding it, or use Replace" + name + "().");
     }
     Cell(index) = component;
-    _present[static_cast<unsigned>(index) / 64] |= uint64_t{1} << (index % 64);
+    Word(static_cast<unsigned>(index) / 64) |= uint64_t{1} << (index % 64);
     ++_componentCount;
     _context->OnComponentAdded(this, index, component);
 }
@@ -179,7 +174,7 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
         if (replacement != nullptr) {
             _context->OnComponentReplaced(this, index, previous, replacement);
         } else {
-            _present[static_cast<unsigned>(index) / 64] &= ~(uint64_t{1} << (index % 64));
+            Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
             --_componentCount;
             _context->OnComponentRemoved(this, index, previous);
         }
@@ -219,7 +214,7 @@ std::vector<int> Entity::GetComponentIndices() const {
     std::vector<int> indices;
     const int words = (_totalComponents + 63) / 64;
     for (int word = 0; word < words; ++word) {
-        for (uint64_t bits = _present[word]; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = Word(static_cast<unsigned>(word)); bits != 0; bits &= bits - 1) {
             indices.push_back(word * 64 + std::countr_zero(bits));
         }
     }
@@ -230,12 +225,13 @@ void Entity::RemoveAllComponents() {
     // In index order; each removal clears its bit.
     const int words = (_totalComponents + 63) / 64;
     for (int word = 0; word < words; ++word) {
-        while (_present[word] != 0) {
-            const int index = word * 64 + std::countr_zero(_present[word]);
+        uint64_t& bits = Word(static_cast<unsigned>(word));
+        while (bits != 0) {
+            const int index = word * 64 + std::countr_zero(bits);
             IComponent*& cell = Cell(index);
             IComponent* previous = cell;
             cell = nullptr;
-            _present[word] &= _present[word] - 1;
+            bits &= bits - 1;
             --_componentCount;
             _context->OnComponentRemoved(this, index, previous);
             _pools[index].push_back(previous);

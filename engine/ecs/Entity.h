@@ -68,10 +68,11 @@ public:
     }
     [[nodiscard]] bool HasComponent(int index) const {
         return static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents) &&
-               ((_present[static_cast<unsigned>(index) / 64] >> (index % 64)) & 1U) != 0;
+               ((Word(static_cast<unsigned>(index) / 64) >> (index % 64)) & 1U) != 0;
     }
-    // One bit per component index: (totalComponents() + 63) / 64 words, and at least two.
-    [[nodiscard]] const uint64_t* componentBits() const { return _present; }
+    // The bits of component indices 0 to 127, one per index, in two words kept in the entity
+    // object itself (indices from 128 on are kept apart).
+    [[nodiscard]] const uint64_t* componentBits() const { return _presentInline; }
     [[nodiscard]] bool HasComponents(std::span<const int> indices) const;
     [[nodiscard]] bool HasAnyComponent(std::span<const int> indices) const;
     [[nodiscard]] std::vector<int> GetComponentIndices() const;
@@ -187,21 +188,23 @@ public:
 
 private:
     IComponent*& Cell(int index) const { return _row[static_cast<size_t>(index) * kBlockSlots]; }
+    // Word w of the held components' bits.
+    uint64_t& Word(unsigned w) { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
+    uint64_t Word(unsigned w) const { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
 
     // Read on every access: kept together at the front.
     IComponent** _row = nullptr;  // this slot's cell in the first column of its block
     int _slot = 0;
     int _totalComponents = 0;
-    uint64_t* _present = nullptr;  // one bit per held component
     bool _enabled = false;
     int _componentCount = 0;
     int _creationIndex = 0;
     Context* _context = nullptr;
     std::vector<IComponent*>* _pools = nullptr;  // the context's recycled instances
-    uint64_t _presentInline[2] = {};             // up to 128 components
+    uint64_t _presentInline[2] = {};             // indices below 128
     SafeRetainTracker _owners;
     std::unique_ptr<IRetainTracker> _customTracker;
-    std::vector<uint64_t> _presentOwn;  // beyond 128 components
+    std::vector<uint64_t> _presentOwn;  // indices from 128 on
 };
 
 }  // namespace Brindlewood::Engine
