@@ -8,7 +8,8 @@
 // clicks the buttons that lead into the next level. TESSELLON_PLAY_MODE picks what follows an
 // ending:
 //   play     (default) every level is won, then NEXT's PLAY (or a new world's SKIP) starts the
-//            next one; past the last level the game replays the last, so this stays there
+//            next one; past the last level the game replays the last, so this stays there. A
+//            level lost all the same (frames too slow for the presses) is continued or restarted
 //   restart  no tile is tapped, so every level is lost at its first target, and RESTART on the
 //            game-over menu starts it again: level starts and ends, over and over
 // Positions are the menus' buttons in canvas pixels (1080 x 1920), scaled to the window.
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <span>
 
 #include "bench/startup/FrameHooks.h"
 
@@ -36,12 +38,17 @@ struct Point {
 };
 
 constexpr Point kStartPlay{540.0f, 1080.0f};
-constexpr Point kNextLevelPlay[] = {{540.0f, 1260.0f}, {540.0f, 1620.0f}};
+// After a level: NEXT's PLAY, a new world's SKIP and, should a level have been lost after all,
+// the game-over menu's CONTINUE or RESTART (each menu's panel takes the clicks that miss).
+constexpr Point kNextLevel[] = {
+    {540.0f, 1260.0f}, {540.0f, 1620.0f}, {540.0f, 1072.0f}, {540.0f, 1292.0f}};
 // RESTART sits below CONTINUE, or in its place when there is nothing to continue.
 constexpr Point kRestart[] = {{540.0f, 1072.0f}, {540.0f, 1292.0f}};
 
 constexpr double kSpaceEvery = 0.05;   // seconds between presses: well inside the tap window
-constexpr double kClickEvery = 0.6;    // seconds between clicks on a menu
+// Seconds between clicks on a menu: time for a level that a click started to say so, before a
+// second click could land on its tiles.
+constexpr double kClickEvery = 2.0;
 constexpr double kEndedWait = 2.0;     // the ending plays out before its menu shows
 constexpr double kReadEvery = 0.1;     // seconds between looks at the analytics file
 
@@ -220,9 +227,9 @@ bool NextEvent(Probe& p, SDL_Event* event) {
                 return false;
             }
             p.lastAction = now;
-            const Point* points = p.restartMode ? kRestart : kNextLevelPlay;
-            const int count = 2;
-            return Click(p, points[p.clickIndex++ % count], event);
+            const std::span<const Point> points(p.restartMode ? std::span<const Point>(kRestart)
+                                                              : std::span<const Point>(kNextLevel));
+            return Click(p, points[static_cast<size_t>(p.clickIndex++) % points.size()], event);
         }
     }
     return false;

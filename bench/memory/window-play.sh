@@ -42,7 +42,18 @@ runner=$!
 sleep 0.5
 pid=$runner
 if [ -n "$HEAPTRACK" ]; then
-    pid=$(pgrep -P "$runner" -x "$(basename "$game")" | head -1)
+    # The game runs as heaptrack's child once heaptrack has started it.
+    pid=
+    for _ in $(seq 100); do
+        pid=$(pgrep -P "$runner" -x "$(basename "$game")" | head -1) || true
+        [ -n "$pid" ] && break
+        sleep 0.1
+    done
+    if [ -z "$pid" ]; then
+        echo "window-play.sh: heaptrack did not start the game" >&2
+        kill -TERM "$runner" 2>/dev/null || true
+        exit 1
+    fi
 fi
 elapsed=0
 ticks=$(getconf CLK_TCK)
@@ -55,7 +66,9 @@ while [ "$elapsed" -le "$seconds" ]; do
     # CPU time over the last step, in percent of one core.
     load=$(( (cpu - cpu_before) * 100 / ticks / (step > 0 ? step : 1) ))
     cpu_before=$cpu
-    frames=$(cat "$TESSELLON_PLAY_FRAMES" 2>/dev/null || echo 0)
+    frames=$(cat "$TESSELLON_PLAY_FRAMES" 2>/dev/null || true)
+    # Caught between the probe's truncating and writing: the count of the last step.
+    [ -n "$frames" ] || frames=$frames_before
     fps=$(( (frames - frames_before) / (step > 0 ? step : 1) ))
     frames_before=$frames
     levels=$(grep -c '"game_started"' "$TESSELLON_PLAY_ANALYTICS" 2>/dev/null || true)
