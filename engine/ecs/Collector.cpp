@@ -24,9 +24,6 @@ Collector::Collector(std::span<Group* const> groups, std::span<const GroupEvent>
 
 Collector::~Collector() {
     Deactivate();
-    if (_context != nullptr) {
-        _context->RemoveCollector(this);
-    }
 }
 
 void Collector::Register() {
@@ -39,7 +36,7 @@ void Collector::Register() {
         _context = &g->context();
     }
     if (_context != nullptr) {
-        _context->AddCollector(this);
+        _context->OnCollectorMade();
     }
 }
 
@@ -66,7 +63,16 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
-    _collected.ClearEach([this](Entity* e, int slot) { _context->LetGoForCollector(e, slot, this); });
+    if (_collected.empty()) {
+        return;
+    }
+    try {
+        _context->OnCollectorCleared(*this);
+    } catch (...) {
+        _collected.Clear();
+        throw;
+    }
+    _collected.Clear();
 }
 
 GroupEvent Collector::EventFor(const Group& group) const {

@@ -47,11 +47,17 @@ public:
     }
 
 private:
+    friend class Context;
     friend class Group;
 
-    void Collect(Entity* entity) {
+    [[gnu::always_inline]] void Collect(Entity* entity) {
         if (_collected.Add(entity)) {
-            _context->HoldForCollector(entity, this);
+            if (_collected.size() == 1) {
+                _context->OnCollectorBusy(*this);
+            }
+            if (_context->_trackerCountsCollectors) [[unlikely]] {
+                entity->Retain(this);
+            }
         }
     }
     GroupEvent EventFor(const Group& group) const;
@@ -60,11 +66,13 @@ private:
     Context* _context = nullptr;  // of every group
     std::vector<Group*> _groups;
     std::vector<GroupEvent> _events;
-    EntitySet _collected;
+    MarkedEntityList _collected;
+    int _busyAt = -1;  // place in the context's busy collectors
     bool _active = false;
 };
 
-inline void Group::Dispatch(Change change, Entity* entity, int index, IComponent* component) {
+[[gnu::always_inline]] inline void Group::Dispatch(Change change, Entity* entity, int index,
+                                                   IComponent* component) {
     if (change == Change::Added) {
         for (const Observer& o : _observers) {
             if (o.collector == nullptr) {
@@ -80,21 +88,6 @@ inline void Group::Dispatch(Change change, Entity* entity, int index, IComponent
             } else if (o.collectsRemoved) {
                 o.collector->Collect(entity);
             }
-        }
-    }
-}
-
-inline void Group::UpdateEntity(Entity* entity, int index, IComponent* previous,
-                                IComponent* current) {
-    // The component is held before and after, so membership is what the matcher says now.
-    if (!_matcher.Matches(*entity)) {
-        return;
-    }
-    for (const Observer& o : _observers) {
-        if (o.collector == nullptr) {
-            o.observer->OnEntityReplaced(*this, entity, index, previous, current);
-        } else {
-            o.collector->Collect(entity);  // a replace is a removal and an addition at once
         }
     }
 }

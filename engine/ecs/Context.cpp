@@ -18,6 +18,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _componentPools(static_cast<size_t>(totalComponents)),
       _groupsForIndex(static_cast<size_t>(totalComponents)),
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
+      _replaceListenersForIndex(static_cast<size_t>(totalComponents)),
       _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
     if (static_cast<int>(_info.componentNames.size()) != totalComponents) {
         throw EcsError("Context " + _info.name + " was given " +
@@ -66,7 +67,7 @@ void Context::GrowColumns(size_t slots) {
     while (_blocks.size() * Entity::kBlockSlots < slots) {
         _blocks.push_back(std::make_unique<IComponent*[]>(cellsPerBlock));
     }
-    _collectorHolds.resize(_blocks.size() * Entity::kBlockSlots, 0);
+    _destroyedHolds.resize(_blocks.size() * Entity::kBlockSlots, 0);
 }
 
 void* Context::ComponentStorage(int index, size_t size, size_t alignment) {
@@ -164,10 +165,13 @@ void Context::DestroyEntity(Entity* entity) {
         entity->Release(this);
         return;
     }
+    // Nothing can collect it any more: the collectors holding it now are all there will be.
+    const int held = BusyCollectorsHolding(entity);
+    _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
     if (!entity->_owners.TryRelease(this)) [[unlikely]] {
         entity->ThrowCannotRelease(this);
     }
-    if (entity->_owners.retainCount() + collectorHolds(entity->_slot) == 0) {
+    if (entity->_owners.retainCount() + held == 0) {
         // Nobody else holds it: straight back to the free list.
         entity->ResetRetains();
         _reusable.push_back(entity);
@@ -261,42 +265,66 @@ void Context::Reset() {
     _creationIndex = _startCreationIndex;
 }
 
-void Context::AddCollector(const Collector* collector) {
-    auto at = std::lower_bound(_collectors.begin(), _collectors.end(), collector);
-    if (at == _collectors.end() || *at != collector) {
-        _collectors.insert(at, collector);
-    }
-}
-
-void Context::RemoveCollector(const Collector* collector) {
-    auto at = std::lower_bound(_collectors.begin(), _collectors.end(), collector);
-    if (at != _collectors.end() && *at == collector) {
-        _collectors.erase(at);
-    }
-}
-
 bool Context::IsHeldByCollector(const void* owner, const Entity* entity) const {
-    auto at = std::lower_bound(_collectors.begin(), _collectors.end(), owner,
-                               [](const Collector* c, const void* o) {
-                                   return static_cast<const void*>(c) < o;
-                               });
-    return at != _collectors.end() && static_cast<const void*>(*at) == owner &&
-           (*at)->Holds(entity);
+    for (const Collector* c : _busyCollectors) {
+        if (static_cast<const void*>(c) == owner) {
+            return c->Holds(entity);
+        }
+    }
+    return false;
 }
 
-void Context::OnCollectorsLetGo(Entity* entity) {
-    if (!entity->isEnabled() && entity->retainCount() == 0) {
-        entity->OnLastRelease();
+int Context::BusyCollectorsHolding(const Entity* entity) const {
+    int n = 0;
+    for (const Collector* c : _busyCollectors) {
+        n += c->Holds(entity) ? 1 : 0;
+    }
+    return n;
+}
+
+int Context::CollectorHoldCount(const Entity* entity) const {
+    return entity->isEnabled() ? BusyCollectorsHolding(entity)
+                               : _destroyedHolds[static_cast<size_t>(entity->slot())];
+}
+
+void Context::OnCollectorBusy(Collector& collector) {
+    collector._busyAt = static_cast<int>(_busyCollectors.size());
+    _busyCollectors.push_back(&collector);
+}
+
+void Context::OnCollectorCleared(Collector& collector) {
+    Collector* last = _busyCollectors.back();
+    _busyCollectors[static_cast<size_t>(collector._busyAt)] = last;
+    last->_busyAt = collector._busyAt;
+    _busyCollectors.pop_back();
+    collector._busyAt = -1;
+    // Entities that were destroyed while held are recycled once nobody holds them.
+    if (_trackerCountsCollectors) [[unlikely]] {
+        for (Entity* e : collector.collectedEntities()) {
+            e->Release(&collector);
+        }
+    } else if (!_retained.empty()) [[unlikely]] {
+        for (Entity* e : collector.collectedEntities()) {
+            if (!e->isEnabled() && --_destroyedHolds[static_cast<size_t>(e->slot())] == 0 &&
+                e->retainCount() == 0) {
+                e->OnLastRelease();
+            }
+        }
     }
 }
 
 void Context::OnGroupObserversChanged(const Group& group) {
     for (int index : group.matcher().indices()) {
         auto& watched = _watchedGroupsForIndex[static_cast<size_t>(index)];
+        auto& listeners = _replaceListenersForIndex[static_cast<size_t>(index)];
         watched.clear();
+        listeners.clear();
         for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
             if (g->hasObservers()) {
                 watched.push_back(g);
+            }
+            for (const Group::Observer& o : g->_observers) {
+                listeners.push_back({g, o.collector, o.observer});
             }
         }
     }
@@ -312,26 +340,27 @@ void Context::ThrowNoUniqueEntity(int index) const {
                    "Check has" + name + " before reading it.");
 }
 
-void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component) {
-    auto& groups = _groupsForIndex[static_cast<size_t>(index)];
+[[gnu::always_inline]] inline void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index,
+                                                                       IComponent* component) {
+    const auto& groups = _groupsForIndex[static_cast<size_t>(index)];
     if (groups.empty()) {
         return;
     }
     if (_dispatchDepth > 0) [[unlikely]] {
         ThrowChangedWhileDelivering(entity);
     }
-    if (_watchedGroupsForIndex[static_cast<size_t>(index)].empty()) {
-        // Nobody listens to these groups: membership is all there is to keep.
-        for (Group* g : groups) {
-            g->HandleEntity(entity);
-        }
-        return;
-    }
-    // Every group is brought up to date before any observer hears of it.
+    // Every group is brought up to date before any observer hears of it; when nobody hears
+    // of what changed, membership is all there is to keep.
+    bool heard = false;
     for (Group* g : groups) {
-        g->pendingChange = g->HandleEntity(entity);
+        const Group::Change change = g->HandleEntity(entity);
+        g->pendingChange = change;
+        heard |= g->Hears(change);
     }
-    DispatchPendingChanges(groups, entity, index, component);
+    if (heard) {
+        DispatchPendingChanges(_watchedGroupsForIndex[static_cast<size_t>(index)], entity, index,
+                               component);
+    }
 }
 
 void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
@@ -340,17 +369,16 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
                    "Group observers must not change entities.");
 }
 
-void Context::DispatchPendingChanges(std::span<Group* const> groups, Entity* entity, int index,
-                                     IComponent* component) {
+[[gnu::always_inline]] inline void Context::DispatchPendingChanges(std::span<Group* const> groups,
+                                                                   Entity* entity, int index,
+                                                                   IComponent* component) {
     ++_dispatchDepth;
     try {
         for (Group* g : groups) {
             Group::Change change = g->pendingChange;
             if (change != Group::Change::None) {
                 g->pendingChange = Group::Change::None;
-                if (g->hasObservers()) {
-                    g->Dispatch(change, entity, index, component);
-                }
+                g->Dispatch(change, entity, index, component);
             }
         }
     } catch (...) {
@@ -360,11 +388,27 @@ void Context::DispatchPendingChanges(std::span<Group* const> groups, Entity* ent
     --_dispatchDepth;
 }
 
-void Context::OnComponentReplaced(Entity* entity, int index, IComponent* previous,
-                                  IComponent* current) {
-    // A replace changes no membership: only groups that someone listens to need hear of it.
-    for (Group* g : _watchedGroupsForIndex[static_cast<size_t>(index)]) {
-        g->UpdateEntity(entity, index, previous, current);
+[[gnu::always_inline]] inline void Context::OnComponentReplaced(Entity* entity, int index,
+                                                                IComponent* previous,
+                                                                IComponent* current) {
+    // A replace changes no membership: only groups that someone listens to hear of it, and
+    // only if the entity is a member (the component is held before and after, so that is what
+    // the matcher says now).
+    const Group* checked = nullptr;
+    bool member = false;
+    for (const ReplaceListener& l : _replaceListenersForIndex[static_cast<size_t>(index)]) {
+        if (l.group != checked) {
+            checked = l.group;
+            member = l.group->matcher().Matches(*entity);
+        }
+        if (!member) {
+            continue;
+        }
+        if (l.collector != nullptr) {
+            l.collector->Collect(entity);  // a replace is a removal and an addition at once
+        } else {
+            l.observer->OnEntityReplaced(*l.group, entity, index, previous, current);
+        }
     }
 }
 
@@ -372,5 +416,12 @@ void Entity::NotifyReplaced(int index, IComponent* previous, IComponent* current
     _context->OnComponentReplaced(this, index, previous, current);
 }
 
+void Entity::NotifyAdded(int index, IComponent* component) {
+    _context->UpdateGroupsAddedOrRemoved(this, index, component);
+}
+
+void Entity::NotifyRemoved(int index, IComponent* component) {
+    _context->UpdateGroupsAddedOrRemoved(this, index, component);
+}
 
 }  // namespace Brindlewood::Engine

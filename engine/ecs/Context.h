@@ -85,15 +85,10 @@ public:
     // Destroys every entity and starts the creation indices again.
     void Reset();
 
-    // The collectors over the context's groups, so that an entity can tell whether an owner is
-    // one of those holding it.
-    void AddCollector(const Collector* collector);
-    void RemoveCollector(const Collector* collector);
+    // Whether a collector of the context that holds the entity is this owner, and how many
+    // collectors hold the entity.
     [[nodiscard]] bool IsHeldByCollector(const void* owner, const Entity* entity) const;
-    // How many collectors hold the entity of a slot.
-    [[nodiscard]] int collectorHolds(int slot) const {
-        return _collectorHolds[static_cast<size_t>(slot)];
-    }
+    [[nodiscard]] int CollectorHoldCount(const Entity* entity) const;
 
     // The error of reading a unique component that no entity of the context holds.
     [[noreturn]] void ThrowNoUniqueEntity(int index) const;
@@ -102,27 +97,15 @@ private:
     friend class Collector;
     friend class Group;
 
-    // A collector holds each entity once and lets go only of what it holds, so its holds are
-    // counted here by slot instead of being recorded by owner in each entity: collecting and
-    // clearing touch no entity object. A context whose entities use another kind of tracker
-    // hands the holds to it.
-    void HoldForCollector(Entity* entity, const Collector* collector) {
-        if (_trackerCountsCollectors) [[unlikely]] {
-            entity->Retain(collector);
-            return;
-        }
-        ++_collectorHolds[static_cast<size_t>(entity->slot())];
-    }
-    void LetGoForCollector(Entity* entity, int slot, const Collector* collector) {
-        if (_trackerCountsCollectors) [[unlikely]] {
-            entity->Release(collector);
-            return;
-        }
-        if (--_collectorHolds[static_cast<size_t>(slot)] == 0 && !_retained.empty()) [[unlikely]] {
-            OnCollectorsLetGo(entity);
-        }
-    }
-    void OnCollectorsLetGo(Entity* entity);
+    // A collector holds each entity once and lets go of all at once, so its holds are not
+    // recorded in the entities: an entity asks the collectors that hold anything (the busy
+    // ones) when it needs to know, and a destroyed entity has them counted once at its end,
+    // since nothing can collect it any more. A context whose entities use another kind of
+    // tracker hands every hold to it.
+    void OnCollectorMade() { _busyCollectors.reserve(static_cast<size_t>(++_collectorsMade)); }
+    void OnCollectorBusy(Collector& collector);
+    void OnCollectorCleared(Collector& collector);
+    [[nodiscard]] int BusyCollectorsHolding(const Entity* entity) const;
     // Keeps the groups that someone listens to, per index, up to date with a group's observers.
     void OnGroupObserversChanged(const Group& group);
 
@@ -131,12 +114,6 @@ private:
     void ClearComponentPools();
     friend class Entity;
 
-    void OnComponentAdded(Entity* entity, int index, IComponent* component) {
-        UpdateGroupsAddedOrRemoved(entity, index, component);
-    }
-    void OnComponentRemoved(Entity* entity, int index, IComponent* component) {
-        UpdateGroupsAddedOrRemoved(entity, index, component);
-    }
     void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
@@ -201,9 +178,18 @@ private:
     std::vector<std::vector<Group*>> _groupsForIndex;
     // Of those, the ones with observers, in the same order.
     std::vector<std::vector<Group*>> _watchedGroupsForIndex;
+    // Who hears of a replace at an index: each observer of each watched group, in the order
+    // of the groups and then of their observers, flat, so that a replace walks one list.
+    struct ReplaceListener {
+        Group* group;
+        Collector* collector;  // or
+        IGroupObserver* observer;
+    };
+    std::vector<std::vector<ReplaceListener>> _replaceListenersForIndex;
     std::vector<Group*> _groupsOfNoComponents;  // groups whose matcher requires no component
-    std::vector<const Collector*> _collectors;  // sorted by address
-    std::vector<int> _collectorHolds;           // by slot
+    std::vector<Collector*> _busyCollectors;    // those holding anything
+    int _collectorsMade = 0;
+    std::vector<int> _destroyedHolds;  // by slot: collectors holding a destroyed entity
     bool _trackerCountsCollectors = false;
     int _dispatchDepth = 0;
 };

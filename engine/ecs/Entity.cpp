@@ -40,11 +40,11 @@ void Entity::ResetRetains() {
 }
 
 int Entity::CollectorHoldCount() const {
-    return _context->collectorHolds(_slot);
+    return _context->CollectorHoldCount(this);
 }
 
 bool Entity::HeldByCollector(const void* owner) const {
-    return _context->collectorHolds(_slot) > 0 && _context->IsHeldByCollector(owner, this);
+    return _context->IsHeldByCollector(owner, this);
 }
 
 void Entity::ThrowCannotRelease(const void* owner) const {
@@ -112,42 +112,33 @@ void Entity::Recycle(IComponent* component) {
     _context->FreeComponent(component);
 }
 
-void Entity::AddComponent(int index, IComponent* component) {
+void Entity::RefuseAdd(int index, IComponent* component) {
+    // Hand the unused instance back before reporting, so a failed add leaks nothing.
     const bool inRange = static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents);
-    if (!_enabled || !inRange || HasComponent(index)) [[unlikely]] {
-        // Hand the unused instance back before reporting, so a failed add leaks nothing.
-        if (inRange) {
-            _pools[index].push_back(component);
-        } else {
-            Recycle(component);
-        }
-        if (!_enabled) {
-            ThrowNotEnabled("add", index);
-        }
-        CheckIndex(index, "add");
-        std::string name(ComponentName(index));
-        throw EcsError("Cannot add component '" + name + "' to " + ToString() + " of context " +
-                           contextName() + ": the entity already has it.",
-                       "Check has" + name + " before adding it, or use Replace" + name + "().");
+    if (inRange) {
+        _pools[index].push_back(component);
+    } else {
+        Recycle(component);
     }
-    Cell(index) = component;
-    Word(static_cast<unsigned>(index) / 64) |= uint64_t{1} << (index % 64);
-    ++_componentCount;
-    _context->OnComponentAdded(this, index, component);
+    if (!_enabled) {
+        ThrowNotEnabled("add", index);
+    }
+    CheckIndex(index, "add");
+    std::string name(ComponentName(index));
+    throw EcsError("Cannot add component '" + name + "' to " + ToString() + " of context " +
+                       contextName() + ": the entity already has it.",
+                   "Check has" + name + " before adding it, or use Replace" + name + "().");
 }
 
-void Entity::RemoveComponent(int index) {
+void Entity::RefuseRemove(int index) const {
     if (!_enabled) {
         ThrowNotEnabled("remove", index);
     }
     CheckIndex(index, "remove");
-    if (!HasComponent(index)) {
-        std::string name(ComponentName(index));
-        throw EcsError("Cannot remove component '" + name + "' from " + ToString() +
-                           " of context " + contextName() + ": the entity does not have it.",
-                       "Check has" + name + " before removing it.");
-    }
-    ReplaceInternal(index, nullptr);
+    std::string name(ComponentName(index));
+    throw EcsError("Cannot remove component '" + name + "' from " + ToString() + " of context " +
+                       contextName() + ": the entity does not have it.",
+                   "Check has" + name + " before removing it.");
 }
 
 void Entity::ReplaceOrAddOrRemove(int index, IComponent* component) {
@@ -172,15 +163,15 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
     if (replacement != previous) {
         cell = replacement;
         if (replacement != nullptr) {
-            _context->OnComponentReplaced(this, index, previous, replacement);
+            NotifyReplaced(index, previous, replacement);
         } else {
             Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
             --_componentCount;
-            _context->OnComponentRemoved(this, index, previous);
+            NotifyRemoved(index, previous);
         }
         _pools[index].push_back(previous);
     } else {
-        _context->OnComponentReplaced(this, index, previous, replacement);
+        NotifyReplaced(index, previous, replacement);
     }
 }
 
@@ -233,7 +224,7 @@ void Entity::RemoveAllComponents() {
             cell = nullptr;
             bits &= bits - 1;
             --_componentCount;
-            _context->OnComponentRemoved(this, index, previous);
+            NotifyRemoved(index, previous);
             _pools[index].push_back(previous);
         }
     }

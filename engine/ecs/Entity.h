@@ -41,10 +41,32 @@ public:
     // cells()[i * kBlockSlots] (nullptr when absent). Fixed for the entity object's life.
     [[nodiscard]] IComponent* const* cells() const { return _row; }
 
-    void AddComponent(int index, IComponent* component);
-    void RemoveComponent(int index);
+    [[gnu::always_inline]] void AddComponent(int index, IComponent* component) {
+        if (_enabled && static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents) &&
+            !HasComponent(index)) [[likely]] {
+            Cell(index) = component;
+            Word(static_cast<unsigned>(index) / 64) |= uint64_t{1} << (index % 64);
+            ++_componentCount;
+            NotifyAdded(index, component);
+            return;
+        }
+        RefuseAdd(index, component);
+    }
+    [[gnu::always_inline]] void RemoveComponent(int index) {
+        if (_enabled && HasComponent(index)) [[likely]] {
+            IComponent*& cell = Cell(index);
+            IComponent* previous = cell;
+            cell = nullptr;
+            Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
+            --_componentCount;
+            NotifyRemoved(index, previous);
+            _pools[index].push_back(previous);
+            return;
+        }
+        RefuseRemove(index);
+    }
     // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
-    void ReplaceComponent(int index, IComponent* component) {
+    [[gnu::always_inline]] void ReplaceComponent(int index, IComponent* component) {
         if (_enabled && component != nullptr && HasComponent(index)) [[likely]] {
             IComponent*& cell = Cell(index);
             IComponent* previous = cell;
@@ -107,8 +129,8 @@ public:
     }
     [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[index]; }
 
-    // Owners are identified by address. Collectors' holds are counted by the context (see
-    // Context::HoldForCollector); the checks below ask it only when the entity is held by one.
+    // Owners are identified by address. What collectors hold is known to the context (see
+    // Context::OnCollectorBusy), which the checks and the count below ask.
     void Retain(const void* owner) {
         if (_customTracker) [[unlikely]] {
             _customTracker->Retain(*this, owner);
@@ -163,8 +185,13 @@ private:
     void ResetRetains();
     void ReplaceInternal(int index, IComponent* replacement);
     void ReplaceOrAddOrRemove(int index, IComponent* component);
-    // Tells the context's groups of a replace (defined beside the context's other notices).
+    // Tell the context's groups of a change (defined beside the context's notices).
+    void NotifyAdded(int index, IComponent* component);
+    void NotifyRemoved(int index, IComponent* component);
     void NotifyReplaced(int index, IComponent* previous, IComponent* current);
+    // The errors of adding and removing; a refused instance goes back to its pool.
+    [[noreturn]] void RefuseAdd(int index, IComponent* component);
+    [[noreturn]] void RefuseRemove(int index) const;
     void CheckIndex(int index, const char* action) const;
     [[noreturn]] void ThrowNotEnabled(const char* action, int index) const;
     void Recycle(IComponent* component);

@@ -1,11 +1,29 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/ecs/Entity.h"
 
 namespace Brindlewood::Engine {
+
+// The members of a set of entities keyed by the entities' storage slots, as a list.
+class EntityList {
+public:
+    std::span<Entity* const> items() const { return _items; }
+    int size() const { return static_cast<int>(_items.size()); }
+    bool empty() const { return _items.empty(); }
+
+protected:
+    // Room for the members of a typical group or collector and for the slots of a context's
+    // entities during a level, so that play does not grow it.
+    static constexpr size_t kInitialSlots = 256;
+    EntityList() { _items.reserve(16); }
+
+    std::vector<Entity*> _items;
+};
 
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
@@ -15,13 +33,10 @@ namespace Brindlewood::Engine {
 // so recycled entities never allocate here. A set made with keepCells also lists where each
 // member's component cells are, in the same order, so a walk can read the components without
 // touching the entity objects.
-class EntitySet {
+class EntitySet : public EntityList {
 public:
-    // Room for the members of a typical group or collector and for the slots of a context's
-    // entities during a level, so that play does not grow it.
     explicit EntitySet(bool keepCells = false)
         : _positionBySlot(kInitialSlots, -1), _keepCells(keepCells) {
-        _items.reserve(16);
         _slots.reserve(16);
         if (keepCells) {
             _cells.reserve(16);
@@ -33,7 +48,7 @@ public:
         const auto s = static_cast<size_t>(slot);
         return s < _positionBySlot.size() && _positionBySlot[s] >= 0;
     }
-    bool Add(Entity* entity) {
+    [[gnu::always_inline]] bool Add(Entity* entity) {
         const int slot = entity->slot();
         const auto s = static_cast<size_t>(slot);
         if (s < _positionBySlot.size()) {
@@ -51,7 +66,7 @@ public:
         }
         return true;
     }
-    bool Remove(const Entity* entity) {
+    [[gnu::always_inline]] bool Remove(const Entity* entity) {
         const auto s = static_cast<size_t>(entity->slot());
         if (s >= _positionBySlot.size() || _positionBySlot[s] < 0) {
             return false;
@@ -90,23 +105,56 @@ public:
         _cells.clear();
     }
 
-    std::span<Entity* const> items() const { return _items; }
     // The members' component cells (Entity::cells()), in the order of items(); empty unless
     // made with keepCells.
     std::span<IComponent* const* const> cells() const { return _cells; }
-    int size() const { return static_cast<int>(_items.size()); }
-    bool empty() const { return _items.empty(); }
 
 private:
-    static constexpr size_t kInitialSlots = 256;
-
     void Grow(size_t slot);
 
-    std::vector<Entity*> _items;
     std::vector<int> _slots;  // _slots[i] is _items[i]'s slot
     std::vector<int> _positionBySlot;
     std::vector<IComponent* const*> _cells;
     bool _keepCells;
+};
+
+// The entities a collector holds: each once, in the order first added. Membership is a mark
+// per entity slot equal to the list's current generation, so emptying the list is a new
+// generation and touches no entity. Nothing is ever taken out on its own.
+class MarkedEntityList : public EntityList {
+public:
+    MarkedEntityList() : _markBySlot(kInitialSlots, 0) {}
+
+    bool Contains(const Entity* entity) const {
+        const auto s = static_cast<size_t>(entity->slot());
+        return s < _markBySlot.size() && _markBySlot[s] == _generation;
+    }
+    [[gnu::always_inline]] bool Add(Entity* entity) {
+        const auto s = static_cast<size_t>(entity->slot());
+        if (s >= _markBySlot.size()) [[unlikely]] {
+            Grow(s);
+        }
+        uint32_t& mark = _markBySlot[s];
+        if (mark == _generation) {
+            return false;
+        }
+        mark = _generation;
+        _items.push_back(entity);
+        return true;
+    }
+    void Clear() {
+        _items.clear();
+        if (++_generation == 0) [[unlikely]] {
+            std::fill(_markBySlot.begin(), _markBySlot.end(), 0);
+            _generation = 1;
+        }
+    }
+
+private:
+    void Grow(size_t slot);
+
+    std::vector<uint32_t> _markBySlot;
+    uint32_t _generation = 1;
 };
 
 }  // namespace Brindlewood::Engine

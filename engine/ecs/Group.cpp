@@ -58,26 +58,42 @@ void Group::AddObserver(IGroupObserver* observer) {
     auto same = [observer](const Observer& o) { return o.observer == observer; };
     if (std::find_if(_observers.begin(), _observers.end(), same) == _observers.end()) {
         _observers.push_back({observer, nullptr, false, false});
-        if (_observers.size() == 1) {
-            _context.OnGroupObserversChanged(*this);
-        }
+        OnObserversChanged();
     }
 }
 
 void Group::AddCollector(Collector* collector, bool collectsAdded, bool collectsRemoved) {
-    AddObserver(collector);
     for (Observer& o : _observers) {
-        if (o.observer == collector && o.collector == nullptr) {
-            o = {collector, collector, collectsAdded, collectsRemoved};
+        if (o.observer == collector) {
+            if (o.collector == nullptr) {
+                o = {collector, collector, collectsAdded, collectsRemoved};
+                OnObserversChanged();
+            }
+            return;
         }
     }
+    _observers.push_back({collector, collector, collectsAdded, collectsRemoved});
+    OnObserversChanged();
 }
 
 void Group::RemoveObserver(IGroupObserver* observer) {
-    std::erase_if(_observers, [observer](const Observer& o) { return o.observer == observer; });
-    if (_observers.empty()) {
-        _context.OnGroupObserversChanged(*this);
+    if (std::erase_if(_observers,
+                      [observer](const Observer& o) { return o.observer == observer; }) > 0) {
+        OnObserversChanged();
     }
+}
+
+void Group::OnObserversChanged() {
+    _hearing = 0;
+    for (const Observer& o : _observers) {
+        if (o.collector == nullptr || o.collectsAdded) {
+            _hearing |= static_cast<uint8_t>(Change::Added);
+        }
+        if (o.collector == nullptr || o.collectsRemoved) {
+            _hearing |= static_cast<uint8_t>(Change::Removed);
+        }
+    }
+    _context.OnGroupObserversChanged(*this);
 }
 
 std::string Group::ToString() const {

@@ -90,8 +90,12 @@ public:
     [[nodiscard]] std::string ToString() const;
 
     // Framework side, called by the context.
-    enum class Change { None, Added, Removed };
-    Change HandleEntity(Entity* entity) {
+    enum class Change : uint8_t { None = 0, Added = 1, Removed = 2 };
+    // Whether any observer hears of this change (a collector only of what it collects).
+    [[nodiscard]] bool Hears(Change change) const {
+        return (_hearing & static_cast<uint8_t>(change)) != 0;
+    }
+    [[gnu::always_inline]] Change HandleEntity(Entity* entity) {
         if (_matcher.Matches(*entity)) {
             if (_entities.Add(entity)) {
                 _snapshot.Invalidate();
@@ -115,14 +119,15 @@ public:
         return Change::None;
     }
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
-    // Both defined in Collector.h, where collectors are complete.
-    inline void Dispatch(Change change, Entity* entity, int index, IComponent* component);
-    inline void UpdateEntity(Entity* entity, int index, IComponent* previous,
-                             IComponent* current);
+    // Defined in Collector.h, where collectors are complete.
+    [[gnu::always_inline]] inline void Dispatch(Change change, Entity* entity, int index,
+                                                IComponent* component);
 
     Change pendingChange = Change::None;
 
 private:
+    friend class Context;
+
     Matcher _matcher;
     Context& _context;
     EntitySet _entities{true};
@@ -136,6 +141,8 @@ private:
         bool collectsRemoved;
     };
     std::vector<Observer> _observers;
+    uint8_t _hearing = 0;  // the changes some observer hears, as bits of Change
+    void OnObserversChanged();
 };
 
 }  // namespace Brindlewood::Engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TestContext.h"
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
@@ -145,4 +147,28 @@ TEST(Collector, GroupsOfTwoContextsAreRefused) {
     EXPECT_THROW(Collector(groups, events), EcsError);
     one.Create()->AddHealth(1);  // no collector was left behind on either group
     other.Create()->AddHealth(1);
+}
+
+// Emptied again and again, a collector collects the same entities afresh each time; one that
+// goes away lets go of what it held, so an entity destroyed meanwhile is recycled.
+TEST(Collector, CollectsAfreshAfterEachClearAndLetsGoWhenItGoesAway) {
+    TestContext ctx;
+    Group& group = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    TestEntity* e = ctx.Create();
+    e->AddHealth(0);
+    auto collector = std::make_unique<Collector>(group, GroupEvent::Added);
+    for (int i = 1; i <= 3; ++i) {
+        e->ReplaceHealth(i);
+        e->ReplaceHealth(i);
+        EXPECT_EQ(Collected(*collector), (std::vector<Entity*>{e})) << "pass " << i;
+        collector->ClearCollectedEntities();
+        EXPECT_FALSE(e->IsRetainedBy(collector.get()));
+        EXPECT_EQ(e->retainCount(), 1);
+    }
+    e->ReplaceHealth(9);
+    e->Destroy();
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 1);
+    collector.reset();
+    EXPECT_EQ(ctx.retainedEntitiesCount(), 0);
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
 }
