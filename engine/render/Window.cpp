@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -143,10 +146,21 @@ private:
 // The one place that picks what a window draws through. In the browser SDL's renderer draws
 // with WebGL on the page's canvas, so the GPU back end serves the page as well; a back end of
 // the page's own would be picked here under __EMSCRIPTEN__, in a file of its own.
-// SDL_RENDER_DRIVER in the environment still decides over this choice.
+// TESSELLON_RENDERER ("gpu" or "raster") in the environment decides over this choice; without
+// it, SDL_RENDER_DRIVER picks one of SDL's renderers.
 std::unique_ptr<RenderBackend> WindowBackend(SDL_Window* window) {
 #ifndef __EMSCRIPTEN__
-    if (!Window::HasGraphicsDevice("/dev") && SDL_getenv("SDL_RENDER_DRIVER") == nullptr) {
+    const char* setting = SDL_getenv("TESSELLON_RENDERER");
+    if (setting != nullptr && std::strcmp(setting, "gpu") != 0 &&
+        std::strcmp(setting, "raster") != 0) {
+        Log::Warning(std::string("TESSELLON_RENDERER is \"") + setting +
+                     "\"; it can be \"gpu\" or \"raster\". The window draws as this machine allows.");
+        setting = nullptr;
+    }
+    if (setting == nullptr && SDL_getenv("SDL_RENDER_DRIVER") != nullptr) {
+        setting = "gpu";
+    }
+    if (!Window::DrawsWithGraphicsDevice("/dev", setting)) {
         try {
             return Window::RasterBackend(window);
         } catch (const ImageError& e) {
@@ -253,15 +267,27 @@ bool Window::HasGraphicsDevice(const std::filesystem::path& devices) {
     if (std::filesystem::exists(devices / "nvidia0", error)) {
         return true;
     }
-    // Mesa's drivers open the kernel's render or card nodes.
+    // Mesa's drivers draw through the kernel's render nodes; one the process may not open (a
+    // container's, a user outside the video group) is no device to it.
     for (std::filesystem::directory_iterator it(devices / "dri", error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with("renderD") || name.starts_with("card")) {
+        const std::filesystem::path& path = it->path();
+        if (path.filename().string().starts_with("renderD") &&
+            access(path.c_str(), R_OK | W_OK) == 0) {
             return true;
         }
     }
     return false;
+}
+
+bool Window::DrawsWithGraphicsDevice(const std::filesystem::path& devices, const char* setting) {
+    if (setting != nullptr && std::strcmp(setting, "gpu") == 0) {
+        return true;
+    }
+    if (setting != nullptr && std::strcmp(setting, "raster") == 0) {
+        return false;
+    }
+    return HasGraphicsDevice(devices);
 }
 
 Window::~Window() {

@@ -31,10 +31,17 @@ public:
     static std::unique_ptr<Window> OpenPortrait(const std::string& title, Input& input,
                                                 float displayShare = 0.9f);
 
-    // Whether the machine has a graphics device that OpenGL can draw with (a kernel render or
-    // card node, an NVIDIA device) among `devices` (the system's /dev). Without one the window
-    // draws in software.
+    // Whether the machine has a graphics device that OpenGL can draw with among `devices` (the
+    // system's /dev): a kernel render node this process may open for reading and writing, or an
+    // NVIDIA device. A card node alone does not count: the simple display drivers of virtual
+    // machines offer only that, and OpenGL would be a software rasterizer there.
     static bool HasGraphicsDevice(const std::filesystem::path& devices);
+
+    // Whether the window draws with OpenGL (true) or with the engine's own rasterizer (false).
+    // `setting` is the player's choice (TESSELLON_RENDERER: "gpu" or "raster"; null or anything
+    // else: by the machine); without a choice the window draws with OpenGL where `devices` holds
+    // a graphics device.
+    static bool DrawsWithGraphicsDevice(const std::filesystem::path& devices, const char* setting);
 
     // Draws with the engine's own rasterizer and shows each frame in `window`'s surface: the
     // window's back end where there is no graphics device. Throws ImageError when the window has

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -19,6 +20,29 @@
 using namespace Brindlewood::Engine;
 
 namespace {
+
+// Makes each of `files` under `devices`: a folder where the name ends in '/', a link to nothing
+// (a device that cannot be opened, whoever runs the tests) where it ends in '@', else a file.
+void MakeDevices(const std::filesystem::path& devices, const std::vector<const char*>& files) {
+    for (const char* file : files) {
+        std::string name = file;
+        if (name.ends_with('/')) {
+            std::filesystem::create_directories(devices / name);
+            continue;
+        }
+        const bool unopenable = name.ends_with('@');
+        if (unopenable) {
+            name.pop_back();
+        }
+        const std::filesystem::path path = devices / name;
+        std::filesystem::create_directories(path.parent_path());
+        if (unopenable) {
+            std::filesystem::create_symlink(devices / "gone", path);
+        } else {
+            std::ofstream(path).put('\0');
+        }
+    }
+}
 
 TEST(WindowDevices, OpenGLIsChosenOnlyWhereThereIsAGraphicsDevice) {
     struct Case {
@@ -31,22 +55,38 @@ TEST(WindowDevices, OpenGLIsChosenOnlyWhereThereIsAGraphicsDevice) {
         {{"dri/by-path/"}, false},          // only the links' folder
         {{"null", "dri0"}, false},          // names that only look alike
         {{"dri/renderD128"}, true},         // a render node
-        {{"dri/card0"}, true},              // a card node only (older kernels)
+        {{"dri/card0"}, false},             // a card node only (a virtual machine's display)
+        {{"dri/card0", "dri/renderD128"}, true},
+        {{"dri/renderD128@"}, false},       // a node this process cannot open
         {{"nvidia0"}, true},                // NVIDIA's own driver
     };
     for (const Case& c : cases) {
         TempFolder devices;
-        for (const char* file : c.files) {
-            const std::filesystem::path path = devices.path() / file;
-            if (path.filename().empty()) {
-                std::filesystem::create_directories(path);
-            } else {
-                std::filesystem::create_directories(path.parent_path());
-                std::ofstream(path).put('\0');
-            }
-        }
-        SCOPED_TRACE(c.files.empty() ? "(nothing)" : c.files.front());
+        MakeDevices(devices.path(), c.files);
+        SCOPED_TRACE(c.files.empty() ? "(nothing)" : c.files.back());
         EXPECT_EQ(Window::HasGraphicsDevice(devices.path()), c.expected);
+    }
+}
+
+TEST(WindowDevices, ThePlayersSettingDecidesOverTheMachine) {
+    struct Case {
+        const char* setting;
+        bool withDevice;
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, true, true},   {nullptr, false, false},  // by the machine
+        {"raster", true, false}, {"raster", false, false},
+        {"gpu", false, true},    {"gpu", true, true},
+        {"", true, true},        {"opengl", false, false},  // no known choice: by the machine
+    };
+    for (const Case& c : cases) {
+        TempFolder devices;
+        if (c.withDevice) {
+            MakeDevices(devices.path(), {"dri/renderD128"});
+        }
+        SCOPED_TRACE(c.setting == nullptr ? "(unset)" : c.setting);
+        EXPECT_EQ(Window::DrawsWithGraphicsDevice(devices.path(), c.setting), c.expected);
     }
 }
 
