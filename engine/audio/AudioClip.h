@@ -23,8 +23,10 @@ enum class ClipSampleFormat : uint8_t { Int16, Float32 };
 // rate is converted to 48 kHz once, when it is made. A 16-bit file at 48 kHz is not even
 // copied: the clip reads the file's own samples through a read-only mapping of it, which
 // costs no memory until it is played (and the system reads it ahead into its cache when the
-// clip is loaded, so playing never waits on the disk). Its data never changes afterwards, so
-// the audio thread reads it without locks; a clip must outlive every voice that plays it.
+// clip is loaded). The program never writes its samples, so the audio thread reads them
+// without locks; a clip must outlive every voice that plays it. A mapped clip sounds as its file
+// is now: a file written over in place is heard with its new samples, a part cut off is
+// silence, and a file renamed over it or deleted leaves the old sound playing.
 class AudioClip {
 public:
     // The longest clip a file may hold, in seconds: five minutes, longer than any song loop,

@@ -9,11 +9,13 @@ namespace Brindlewood::Engine {
 
 // The bytes of a file, read-only: mapped from the file where the platform can (pages come in
 // from the page cache when they are first read, none of it is on the heap), otherwise read
-// into memory whole. What it holds never changes while it lives, and it can be moved but not
-// copied.
+// into memory whole. The program never changes them, and they can be moved but not copied.
 //
-// A mapped file that someone shortens while it is mapped (a sound copied over in place) would
-// stop the program at the first read past the new end; such reads see zeros instead.
+// A mapping shows the file as it is now, not as it was when it was opened. A file written over
+// in place while it is mapped (a sound copied over the old one) shows its new bytes at once; one
+// cut short would stop the program at the first read past the new end, so such reads see zeros
+// instead. A file replaced by a new one renamed over it, or deleted, keeps its old bytes here.
+// Read into memory, the bytes are those of the moment they were read.
 class MappedBytes {
 public:
     MappedBytes() = default;

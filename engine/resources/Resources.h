@@ -34,8 +34,9 @@ public:
     std::string LoadText(std::string_view relativePath) const;
     std::vector<uint8_t> LoadBytes(std::string_view relativePath) const;
     // The same bytes without copying them: a read-only mapping of the file where the platform
-    // has one (read as LoadBytes does elsewhere). What the file held when it was opened is what
-    // is seen.
+    // has one (read as LoadBytes does elsewhere). The mapping follows the file: bytes written
+    // over in place are seen, a part cut off reads as zeros; a file renamed over it or deleted
+    // leaves what it held when it was opened.
     MappedBytes MapBytes(std::string_view relativePath) const;
 
     // The resource root the game uses: the "assets" folder beside or above the executable.

@@ -467,6 +467,15 @@ TEST_F(ClipLoading, AClipReadFromItsFileOutlivesWhatHappensToTheFile) {
     for (size_t i = 0; i < cut.size(); ++i) {
         ASSERT_EQ(cut[i], i < keptSamples ? heard[i] : 0.0f) << "sample " << i;
     }
+
+    // Written over in place (the same file, not a new one renamed over it): the new sound is
+    // what is heard from then on.
+    Write("Audio/song.wav", bytes);
+    clip = AudioClip::LoadWav(resources, "Audio/song.wav");
+    ASSERT_TRUE(clip->isMapped());
+    Write("Audio/song.wav", other);
+    EXPECT_TRUE(clip->StereoSamples() ==
+                AudioClip::FromWav("other", other, "other.wav")->StereoSamples());
 }
 
 TEST_F(ClipLoading, ClipsLongerThanFiveMinutesAreRefusedWithOneLineNamingThem) {
