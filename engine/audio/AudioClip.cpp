@@ -208,9 +208,18 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const Resources& resources, std::s
 }
 
 void AudioClip::Prefetch() const {
-    if (_file) {
-        const auto* first = reinterpret_cast<const uint8_t*>(_mapped16);
-        _file->Prefetch(static_cast<size_t>(first - _file->bytes().data()), byteSize());
+    Prefetch(0, _frames);
+}
+
+void AudioClip::Prefetch(int64_t first, int64_t count) const {
+    first = std::clamp<int64_t>(first, 0, _frames);
+    count = std::clamp<int64_t>(count, 0, _frames - first);
+    if (_file && count > 0) {
+        const size_t frameBytes = static_cast<size_t>(_channels) * sizeof(int16_t);
+        const auto* samples = reinterpret_cast<const uint8_t*>(_mapped16);
+        _file->Prefetch(static_cast<size_t>(samples - _file->bytes().data()) +
+                            static_cast<size_t>(first) * frameBytes,
+                        static_cast<size_t>(count) * frameBytes);
     }
 }
 

@@ -22,11 +22,14 @@ enum class ClipSampleFormat : uint8_t { Int16, Float32 };
 // 16-bit mono note takes a quarter of the memory it would as stereo float. A clip at another
 // rate is converted to 48 kHz once, when it is made. A 16-bit file at 48 kHz is not even
 // copied: the clip reads the file's own samples through a read-only mapping of it, which
-// costs no memory until it is played (and the system reads it ahead into its cache when the
-// clip is loaded). The program never writes its samples, so the audio thread reads them
-// without locks; a clip must outlive every voice that plays it. A mapped clip sounds as its file
-// is now: a file written over in place is heard with its new samples, a part cut off is
-// silence, and a file renamed over it or deleted leaves the old sound playing.
+// costs no memory until it is played. The system reads it into its cache when the clip is
+// loaded and when a voice starts it, and the main thread keeps the next seconds of every voice
+// that plays it read ahead (AudioMixer::ReadAhead), so the audio thread finds its samples in
+// memory unless the system is short enough of it to drop them within those seconds. The
+// program never writes its samples, so the audio thread reads them without locks; a clip must
+// outlive every voice that plays it. A mapped clip sounds as its file is now: a file written
+// over in place is heard with its new samples, a part cut off is silence, and a file renamed
+// over it or deleted leaves the old sound playing.
 class AudioClip {
 public:
     // The longest clip a file may hold, in seconds: five minutes, longer than any song loop,
@@ -72,6 +75,8 @@ public:
     // system let go of in a long session is read back ahead of its first buffer rather than
     // on the audio thread). Nothing for a clip on the heap.
     void Prefetch() const;
+    // The same for frames [first, first + count) only (clamped to the clip).
+    void Prefetch(int64_t first, int64_t count) const;
 
     // Frames [first, first + count) as interleaved stereo float, exactly as the mixer hears
     // them: a pointer into the clip when it is stereo float already, otherwise `scratch` (room

@@ -92,6 +92,10 @@ int64_t AudioMixer::framesMixed() const {
     return _core->framesMixed.load(std::memory_order_acquire);
 }
 
+void AudioMixer::ReadAhead() {
+    _core->ReadAhead();
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     _core->Mix(out, frames);
 }

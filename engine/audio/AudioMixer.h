@@ -45,6 +45,12 @@ public:
     double dspTime() const;
     int64_t framesMixed() const;
 
+    // Main thread, once a frame: asks the system to read the next two seconds of every playing
+    // clip that is read from its file into its cache (from the clip's start again when a looping
+    // one nears its end), so that a song a long level loops through is not read from the disk by
+    // the audio thread after the system dropped some of it. Renewed once a second per voice.
+    void ReadAhead();
+
     // Audio thread: fills `frames` interleaved stereo frames and advances the clock by them.
     void Mix(float* out, int frames);
 

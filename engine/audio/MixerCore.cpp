@@ -185,6 +185,7 @@ void MixerCore::Publish(int voice, bool transport, int64_t startFrame) {
 
 void MixerCore::PublishStart(int voice, int64_t startFrame) {
     settings(voice).playing = settings(voice).clip != nullptr;
+    settings(voice).readAheadAt = 0;  // a start reads the clip ahead
     Publish(voice, true, startFrame);
 }
 
@@ -195,6 +196,40 @@ void MixerCore::PublishStop(int voice) {
 
 void MixerCore::PublishGains(int voice) {
     Publish(voice, false, -1);
+}
+
+std::array<FrameSpan, 2> ReadAheadSpans(int64_t position, int64_t frames, bool loop,
+                                        int64_t ahead) {
+    std::array<FrameSpan, 2> spans{};
+    if (frames <= 0 || ahead <= 0) {
+        return spans;
+    }
+    position = std::clamp<int64_t>(position, 0, frames - 1);
+    spans[0] = {position, std::min(ahead, frames - position)};
+    if (loop && spans[0].count < ahead) {
+        spans[1] = {0, std::min(ahead - spans[0].count, position)};
+    }
+    return spans;
+}
+
+void MixerCore::ReadAhead() {
+    constexpr int64_t kAhead = 2 * kAudioSampleRate;  // read this far ahead of the voice
+    constexpr int64_t kRenew = kAudioSampleRate;      // once the voice has played this much
+    for (int i = 0; i < kMaxVoices; ++i) {
+        VoiceSettings& s = _settings[static_cast<size_t>(i)];
+        if (!s.inUse || !s.playing || s.clip == nullptr || !s.clip->isMapped()) {
+            continue;
+        }
+        const int64_t position = _position[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (position >= s.readAheadAt && position < s.readAheadAt + kRenew) {
+            continue;  // a loop that started over comes back here at once
+        }
+        s.readAheadAt = position;
+        for (const FrameSpan& span :
+             ReadAheadSpans(position, s.clip->sampleCount(), s.loop, kAhead)) {
+            s.clip->Prefetch(span.first, span.count);
+        }
+    }
 }
 
 bool MixerCore::IsPlaying(int voice) const {
@@ -283,6 +318,7 @@ void MixerCore::Render(int voice, int64_t chunkStart, int frames) {
         v.phase = VoiceRender::Phase::Idle;
         _ended[static_cast<size_t>(voice)].store(v.generation, std::memory_order_release);
     }
+    _position[static_cast<size_t>(voice)].store(v.sound.position, std::memory_order_relaxed);
 }
 
 void MixerCore::Mix(float* out, int frames) {

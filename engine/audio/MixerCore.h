@@ -42,7 +42,19 @@ struct VoiceSettings {
     float volume = 1.0f;
     float pan = 0.0f;
     bool loop = false;
+    int64_t readAheadAt = 0;  // the clip frame the last read-ahead started from
 };
+
+// A stretch of a clip's frames: [first, first + count).
+struct FrameSpan {
+    int64_t first = 0;
+    int64_t count = 0;
+};
+
+// What to read ahead for a voice at `position` of a clip of `frames` frames: the next `ahead`
+// frames, going on from the clip's start when it loops. The second span is empty unless the
+// stretch wraps around.
+std::array<FrameSpan, 2> ReadAheadSpans(int64_t position, int64_t frames, bool loop, int64_t ahead);
 
 // A clip being read, with its gains gliding towards their targets.
 struct Playback {
@@ -85,6 +97,9 @@ public:
     void PublishGains(int voice);
     bool IsPlaying(int voice) const;
     int voicesInUse() const;
+    // Asks the system to read ahead the next seconds of every playing clip that is read from
+    // its file, for each voice once a second of its play (a few system calls a second).
+    void ReadAhead();
 
     std::atomic<float> cutoff{LowPassFilter::kMaxCutoff};
     std::array<std::atomic<float>, kAudioBusCount> busVolume{};
@@ -113,6 +128,8 @@ private:
     std::array<VoiceSettings, kMaxVoices> _settings;
     std::array<VoiceRequest, kMaxVoices> _requests;
     std::array<std::atomic<uint32_t>, kMaxVoices> _ended{};  // generation whose sound ended
+    // The clip frame each voice reads next, as the audio thread last left it.
+    std::array<std::atomic<int64_t>, kMaxVoices> _position{};
     std::array<VoiceRender, kMaxVoices> _render;
 
     LowPassFilter _filter;

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
@@ -95,6 +96,7 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
     ParticleSystem::StepAll(_scene, dt);
     _scene.LateUpdateBehaviours();
     _scene.FreeDestroyed();
+    _scene.services().audio.mixer().ReadAhead();
 
     Renderer* target = _renderer;
     if (window != nullptr) {

@@ -22,7 +22,8 @@ class Window;
 //   4. the game step (an error it throws is logged and the loop goes on with the next frame);
 //   5. the behaviours' Update;
 //   6. sequences, repeating calls, tweens, particles;
-//   7. the behaviours' LateUpdate; destroyed objects are freed;
+//   7. the behaviours' LateUpdate; destroyed objects are freed; the sound that plays from files
+//      is read ahead (AudioMixer::ReadAhead);
 //   8. drawing, into the window or an off-screen renderer.
 //
 // A FatalError is the exception to the error rule: from the game step or from a behaviour's

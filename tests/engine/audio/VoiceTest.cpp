@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioError.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerCore.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -305,3 +306,40 @@ TEST(MixerParameters, CutoffAndVolumesAreSetByNameAndUnknownNamesAreRefused) {
     std::vector<float> out = device.Render(1024);
     EXPECT_FLOAT_EQ(out[2 * 1000], 0.25f);
 }
+
+namespace {
+
+// What the main thread asks the system to read ahead of a voice playing from a file.
+TEST(ReadAhead, CoversTheNextStretchAndGoesOnFromTheStartOfALoop) {
+    using Brindlewood::Engine::detail::FrameSpan;
+    struct Case {
+        int64_t position;
+        bool loop;
+        FrameSpan first;
+        FrameSpan second;
+    };
+    const int64_t frames = 1000;
+    const Case cases[] = {
+        {0, false, {0, 300}, {0, 0}},       // at the start
+        {500, true, {500, 300}, {0, 0}},    // in the middle, far from the end
+        {900, false, {900, 100}, {0, 0}},   // near the end of a sound that ends
+        {900, true, {900, 100}, {0, 200}},  // near the end of a loop: its start follows
+        {1000, true, {999, 1}, {0, 299}},   // a position past the end stays in the clip
+        {-5, false, {0, 300}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        const auto spans =
+            Brindlewood::Engine::detail::ReadAheadSpans(c.position, frames, c.loop, 300);
+        EXPECT_EQ(spans[0].first, c.first.first);
+        EXPECT_EQ(spans[0].count, c.first.count);
+        EXPECT_EQ(spans[1].first, c.second.first);
+        EXPECT_EQ(spans[1].count, c.second.count);
+    }
+    // A loop shorter than the stretch is asked for once, whole.
+    const auto short_ = Brindlewood::Engine::detail::ReadAheadSpans(50, 100, true, 300);
+    EXPECT_EQ(short_[0].count + short_[1].count, 100);
+    EXPECT_EQ(Brindlewood::Engine::detail::ReadAheadSpans(0, 0, true, 300)[0].count, 0);
+}
+
+}  // namespace
