@@ -117,8 +117,9 @@ void GpuRenderBackend::SetResolution(int width, int height) {
     RefreshSize();
 }
 
-void GpuRenderBackend::SetVSync(bool vsync) {
-    SDL_RenderSetVSync(_renderer, vsync ? 1 : 0);
+bool GpuRenderBackend::SetVSync(bool vsync) {
+    // SDL's software renderer, for one, cannot wait for the display.
+    return SDL_RenderSetVSync(_renderer, vsync ? 1 : 0) == 0 && vsync;
 }
 
 int GpuRenderBackend::outputWidth() const {

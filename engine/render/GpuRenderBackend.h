@@ -29,7 +29,7 @@ public:
     int height() const override { return _height; }
     void RefreshSize() override;
     void SetResolution(int width, int height) override;
-    void SetVSync(bool vsync) override;
+    bool SetVSync(bool vsync) override;
     int outputWidth() const override;
     int outputHeight() const override;
 

@@ -18,7 +18,7 @@ public:
     int height() const override { return _rasterizer.height(); }
     void RefreshSize() override {}
     void SetResolution(int, int) override {}
-    void SetVSync(bool) override {}
+    bool SetVSync(bool) override { return false; }
     int outputWidth() const override { return width(); }
     int outputHeight() const override { return height(); }
 

@@ -43,8 +43,10 @@ public:
     // Draw frames at width × height and scale them to the target; 0 × 0 draws at the target's
     // own size. Targets of a fixed size ignore it.
     virtual void SetResolution(int width, int height) = 0;
-    // Whether presenting waits for the display's refresh; ignored where nothing is presented.
-    virtual void SetVSync(bool vsync) = 0;
+    // Whether presenting waits for the display's refresh. Returns whether it now does: false
+    // where nothing is presented, or where the target cannot wait for the display (the frame
+    // loop paces such frames itself).
+    virtual bool SetVSync(bool vsync) = 0;
     // The target's own size in pixels (a window's, before scaling).
     virtual int outputWidth() const = 0;
     virtual int outputHeight() const = 0;

@@ -55,8 +55,9 @@ public:
     // Window renderers: draw frames at width × height and scale them to the window; 0 × 0
     // draws at the window's own size again. Off-screen renderers ignore it.
     void SetResolution(int width, int height) { _backend->SetResolution(width, height); }
-    // Window renderers: whether presenting waits for the display's refresh.
-    void SetVSync(bool vsync) { _backend->SetVSync(vsync); }
+    // Window renderers: whether presenting waits for the display's refresh. Returns whether it
+    // now does (false where the back end cannot wait for the display).
+    bool SetVSync(bool vsync) { return _backend->SetVSync(vsync); }
     // The window's size in pixels when this draws into a window, else the drawing size.
     int outputWidth() const { return _backend->outputWidth(); }
     int outputHeight() const { return _backend->outputHeight(); }

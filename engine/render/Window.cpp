@@ -79,7 +79,7 @@ public:
         _resolutionHeight = std::max(height, 0);
         RefreshSize();
     }
-    void SetVSync(bool) override {}  // frames are paced by the frame loop
+    bool SetVSync(bool) override { return false; }  // the frame loop paces the frames
     int outputWidth() const override { return _outputWidth; }
     int outputHeight() const override { return _outputHeight; }
 
@@ -303,6 +303,15 @@ Window::~Window() {
 
 Screen& Window::screen() const {
     return *_screen;
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+        return 60;
+    }
+    return mode.refresh_rate;
 }
 
 int Window::pixelWidth() const {

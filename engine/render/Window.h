@@ -62,6 +62,9 @@ public:
     // minimising and focus are noted here.
     void PumpEvents(Input& input);
     bool closeRequested() const { return _closeRequested; }
+    // The refresh rate of the display the window is on, in frames a second (60 when the display
+    // does not say).
+    int refreshRate() const;
     // Minimised or hidden: nothing to draw.
     bool minimised() const { return _minimised; }
     // Minimised or without focus: the application counts as paused.

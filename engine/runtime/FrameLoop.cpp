@@ -35,6 +35,19 @@ FrameLoop::FrameLoop(Scene& scene)
 
 FrameLoop::~FrameLoop() = default;
 
+double FrameLoop::FramePeriod(int vSyncCount, bool displayWaits, int targetFrameRate,
+                              int displayRate) {
+    if (vSyncCount <= 0) {
+        return targetFrameRate > 0 ? 1.0 / static_cast<double>(targetFrameRate) : 0.0;
+    }
+    if (displayWaits) {
+        return 0.0;
+    }
+    // Every vSyncCount-th refresh, as the display would have paced it.
+    return static_cast<double>(vSyncCount) /
+           static_cast<double>(displayRate > 0 ? displayRate : 60);
+}
+
 void FrameLoop::RunFrame(float deltaSeconds) {
     Frame(deltaSeconds, nullptr);
 }
@@ -103,7 +116,7 @@ void FrameLoop::Frame(float deltaSeconds, Window* window) {
         target = window->minimised() ? nullptr : &window->renderer();
         if (time.vSyncCount() != _appliedVSync) {
             _appliedVSync = time.vSyncCount();
-            window->renderer().SetVSync(_appliedVSync > 0);
+            _displayWaits = window->renderer().SetVSync(_appliedVSync > 0);
         }
     }
     if (target != nullptr) {
@@ -189,10 +202,14 @@ void FrameLoop::Run(Window& window) {
         previous = start;
         Frame(delta, &window);
 
-        if (_scene.services().time.vSyncCount() == 0 && rate > 0) {
+        const int vSyncCount = _scene.services().time.vSyncCount();
+        const bool paceToDisplay = vSyncCount > 0 && !_displayWaits;
+        const double period = FramePeriod(vSyncCount, _displayWaits, rate,
+                                          paceToDisplay ? window.refreshRate() : 0);
+        if (period > 0.0) {
             std::this_thread::sleep_until(
                 start + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(1.0 / static_cast<double>(rate))));
+                            std::chrono::duration<double>(period)));
         } else if (window.minimised()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));  // nothing waits for vsync
         }

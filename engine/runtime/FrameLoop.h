@@ -52,9 +52,15 @@ public:
     void RunFrame(float deltaSeconds);
 
     // Runs windowed frames until the window is closed or Application::Quit is called.
-    // Paces frames to Time's target frame rate when vsync is off (sleeping, not spinning);
-    // while the window is minimised frames run but are not drawn.
+    // Paces frames to Time's target frame rate when vsync is off (sleeping, not spinning), and
+    // to the display's rate over the vsync count when vsync is on but the window's back end
+    // cannot wait for the display; while the window is minimised frames run but are not drawn.
     void Run(Window& window);
+
+    // How long a windowed frame lasts at least, in seconds, when the loop sleeps out the rest
+    // of it; 0 when the display paces the frames or nothing asks for a pace.
+    static double FramePeriod(int vSyncCount, bool displayWaits, int targetFrameRate,
+                              int displayRate);
 
     // Frames run so far by this loop.
     int64_t framesRun() const { return _framesRun; }
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<InterfaceInput> _interfaceInput;
     std::unique_ptr<SceneRenderer> _sceneRenderer;
     int _appliedVSync = -1;
+    bool _displayWaits = false;  // presenting waits for the display's refresh
     int64_t _framesRun = 0;
 };
 

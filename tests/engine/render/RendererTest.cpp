@@ -36,7 +36,7 @@ public:
     int height() const override { return 8; }
     void RefreshSize() override {}
     void SetResolution(int, int) override {}
-    void SetVSync(bool) override {}
+    bool SetVSync(bool) override { return false; }
     int outputWidth() const override { return 16; }
     int outputHeight() const override { return 8; }
     void BeginFrame(Color) override { _record.draws.push_back("begin"); }

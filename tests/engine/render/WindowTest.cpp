@@ -155,6 +155,11 @@ TEST_F(RasterWindow, EachFrameIsShownInTheWindowAsDrawn) {
     EXPECT_EQ(renderer->PixelAt(5, 5), (Color{1, 0, 0, 1}));
 }
 
+TEST_F(RasterWindow, CannotWaitForTheDisplaySoTheFrameLoopPacesIt) {
+    EXPECT_FALSE(renderer->SetVSync(true));
+    EXPECT_FALSE(renderer->SetVSync(false));
+}
+
 TEST_F(RasterWindow, FramesFollowTheWindowsSizeAndAResolutionOfTheirOwn) {
     SDL_SetWindowSize(window, 120, 200);
     renderer->BeginFrame({1, 1, 1, 1});

@@ -2,6 +2,7 @@
 
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "engine/core/FatalError.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -196,3 +197,35 @@ TEST_F(FrameLoopTest, AFatalErrorWhileTheSceneIsTornDownIsLogged) {
 
 }  // namespace
 }  // namespace SceneTest
+
+namespace {
+
+// A window whose back end cannot wait for the display (the engine's rasterizer) is paced by the
+// loop at the display's rate instead of running flat out.
+TEST(FramePacing, TheLoopSleepsOutEachFrameUnlessTheDisplayPacesIt) {
+    struct Case {
+        int vSyncCount;
+        bool displayWaits;
+        int targetRate;
+        int displayRate;
+        double period;
+    };
+    const Case cases[] = {
+        {0, false, 60, 144, 1.0 / 60},  // no vsync: the target frame rate
+        {0, true, 30, 144, 1.0 / 30},   // (what the display would do does not matter)
+        {0, false, 0, 60, 0.0},         // no vsync, no target: as fast as it goes
+        {1, true, 60, 144, 0.0},        // the display paces
+        {1, false, 30, 144,
+         1.0 / 144},  // vsync asked, but the back end cannot wait: the display's rate
+        {2, false, 60, 120, 2.0 / 120},  // every second refresh
+        {1, false, 60, 0, 1.0 / 60},     // a display that does not say its rate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vSyncCount << " " << c.displayWaits);
+        EXPECT_DOUBLE_EQ(Brindlewood::Engine::FrameLoop::FramePeriod(c.vSyncCount, c.displayWaits,
+                                                                     c.targetRate, c.displayRate),
+                         c.period);
+    }
+}
+
+}  // namespace
