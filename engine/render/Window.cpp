@@ -53,7 +53,7 @@ public:
     WindowRasterBackend(const WindowRasterBackend&) = delete;
     WindowRasterBackend& operator=(const WindowRasterBackend&) = delete;
 
-    std::string_view name() const override { return "software"; }
+    std::string_view name() const override { return "raster"; }
     int width() const override { return _frame->width(); }
     int height() const override { return _frame->height(); }
     void RefreshSize() override {
@@ -165,7 +165,7 @@ std::unique_ptr<RenderBackend> WindowBackend(SDL_Window* window) {
             return Window::RasterBackend(window);
         } catch (const ImageError& e) {
             // A video driver without window surfaces of its own (Wayland): SDL's renderer.
-            Log::Warning(std::string("Cannot draw in software: ") + e.what());
+            Log::Info(std::string("Drawing through SDL's renderer instead: ") + e.what());
         }
     }
 #endif
