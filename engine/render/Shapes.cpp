@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/render/Image.h"
 
 namespace Brindlewood::Engine {
@@ -57,6 +59,10 @@ const Image& Shapes::Picture(std::string_view name, int width, int height, Image
     if (it == _pictures.end()) {
         auto picture = std::make_unique<Image>(width, height, std::move(make), std::string(name));
         it = _pictures.emplace(std::string(name), std::move(picture)).first;
+    } else if (it->second->width() != width || it->second->height() != height) {
+        throw ImageError(fmt::format("The picture \"{}\" is {} x {}; it cannot also be {} x {}.",
+                                     name, it->second->width(), it->second->height(), width,
+                                     height));
     }
     return *it->second;
 }

@@ -33,7 +33,9 @@ public:
     const Image& Particle();
 
     // The picture named `name`: described by `width`, `height` and `make` the first time the
-    // name is asked for; later asks return it as it is and ignore their maker.
+    // name is asked for; later asks return it as it is and ignore their maker. A later ask for
+    // the same name at another size throws ImageError naming the picture and both sizes (two
+    // pictures that would share a name).
     const Image& Picture(std::string_view name, int width, int height, Image::Maker make);
     // The picture of that name if it has been asked for, else nullptr.
     const Image* FindPicture(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -57,6 +59,19 @@ TEST(RenderShapes, TheGamesOwnPicturesAreKeptByNameAndMadeWhenFirstRead) {
     EXPECT_EQ(glow.pixels()[0], 10) << "the first maker";
     EXPECT_EQ(makes, 1);
     EXPECT_EQ(shapes.makes(), 1);
+
+    // The same name at another size would be two pictures under one name.
+    for (const auto& [w, h] : {std::pair{3, 2}, std::pair{2, 3}}) {
+        try {
+            shapes.Picture("glow 1", w, h, maker(30));
+            ADD_FAILURE() << "a second size was taken for \"glow 1\"";
+        } catch (const ImageError& e) {
+            EXPECT_STREQ(e.what(), ("The picture \"glow 1\" is 2 x 2; it cannot also be " +
+                                    std::to_string(w) + " x " + std::to_string(h) + ".")
+                                       .c_str());
+        }
+    }
+    EXPECT_EQ(glow.pixels()[0], 10) << "the picture stays as it was";
 }
 
 struct ShapeCase {
