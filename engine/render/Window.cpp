@@ -20,128 +20,13 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/GpuRenderBackend.h"
 #include "engine/render/Image.h"
-#include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowRasterBackend.h"
 #include "engine/scene/CanvasViewport.h"
 
 namespace Brindlewood::Engine {
 
 namespace {
-
-// Without a graphics device the window draws each frame with the engine's own rasterizer, the
-// one of the lab's renders, and shows it through the window's surface: SDL's software renderer
-// would allocate and blend one pixel at a time, and OpenGL would be Mesa's software rasterizer,
-// some 30 MB of heap and a few hundred milliseconds to start.
-class WindowRasterBackend final : public RenderBackend {
-public:
-    // Throws ImageError when the window has no surface to show frames in.
-    explicit WindowRasterBackend(SDL_Window* window) : _window(window) {
-        // Else SDL would keep the surface in an OpenGL texture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_GetWindowSurface(_window) == nullptr) {
-            throw ImageError(std::string("The window has no surface to draw in: ") +
-                             SDL_GetError());
-        }
-        RefreshSize();
-        Log::Info("Drawing with the engine's own rasterizer.");
-    }
-    ~WindowRasterBackend() override {
-        if (_scaledFrom != nullptr) {
-            SDL_FreeSurface(_scaledFrom);
-        }
-    }
-    WindowRasterBackend(const WindowRasterBackend&) = delete;
-    WindowRasterBackend& operator=(const WindowRasterBackend&) = delete;
-
-    std::string_view name() const override { return "raster"; }
-    int width() const override { return _frame->width(); }
-    int height() const override { return _frame->height(); }
-    void RefreshSize() override {
-        // The surface follows the window's size; it is made anew after a resize.
-        if (SDL_Surface* surface = SDL_GetWindowSurface(_window)) {
-            _outputWidth = std::max(surface->w, 1);
-            _outputHeight = std::max(surface->h, 1);
-        }
-        const bool scaled = _resolutionWidth > 0 && _resolutionHeight > 0;
-        const int w = scaled ? _resolutionWidth : _outputWidth;
-        const int h = scaled ? _resolutionHeight : _outputHeight;
-        if (_frame == nullptr || _frame->width() != w || _frame->height() != h) {
-            // The textures stay: they belong to no frame.
-            _frame = std::make_unique<OffscreenRenderBackend>(w, h);
-            if (_scaledFrom != nullptr) {
-                SDL_FreeSurface(_scaledFrom);
-                _scaledFrom = nullptr;
-            }
-        }
-    }
-    void SetResolution(int width, int height) override {
-        _resolutionWidth = std::max(width, 0);
-        _resolutionHeight = std::max(height, 0);
-        RefreshSize();
-    }
-    bool SetVSync(bool) override { return false; }  // the frame loop paces the frames
-    int outputWidth() const override { return _outputWidth; }
-    int outputHeight() const override { return _outputHeight; }
-
-    void BeginFrame(Color clear) override { _frame->BeginFrame(clear); }
-    void FillRect(Rect destination, Color color) override { _frame->FillRect(destination, color); }
-    void DrawImage(const RenderTexture& texture, Rect destination, Color tint) override {
-        _frame->DrawImage(texture, destination, tint);
-    }
-    void DrawImages(const RenderTexture& texture, std::span<const ImageQuad> quads) override {
-        _frame->DrawImages(texture, quads);
-    }
-    void SetClip(const Rect* clip) override { _frame->SetClip(clip); }
-    void EndFrame() override {
-        SDL_Surface* surface = SDL_GetWindowSurface(_window);
-        if (surface == nullptr) {
-            return;  // minimised, or between two sizes: the next frame shows
-        }
-        const int w = _frame->width();
-        const int h = _frame->height();
-        const void* pixels = _frame->pixels().data();
-        if (w == surface->w && h == surface->h) {
-            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-                return;
-            }
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels, w * 4, surface->format->format,
-                              surface->pixels, surface->pitch);
-            if (SDL_MUSTLOCK(surface)) {
-                SDL_UnlockSurface(surface);
-            }
-        } else {
-            if (_scaledFrom == nullptr) {
-                _scaledFrom = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), w, h,
-                                                                 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-                if (_scaledFrom == nullptr) {
-                    return;
-                }
-                SDL_SetSurfaceBlendMode(_scaledFrom, SDL_BLENDMODE_NONE);
-            }
-            SDL_BlitScaled(_scaledFrom, nullptr, surface, nullptr);
-        }
-        SDL_UpdateWindowSurface(_window);
-    }
-
-    void Upload(const Image& image, std::unique_ptr<RenderTexture>& texture) override {
-        _frame->Upload(image, texture);
-    }
-    bool texturesKeepPixels() const override { return true; }
-
-    Image Capture() const override { return _frame->Capture(); }
-    Color PixelAt(int x, int y) const override { return _frame->PixelAt(x, y); }
-    void SavePng(const std::filesystem::path& path) const override { _frame->SavePng(path); }
-
-private:
-    SDL_Window* _window;
-    std::unique_ptr<OffscreenRenderBackend> _frame;
-    // The frame as a surface, when it is drawn at another size than the window's.
-    SDL_Surface* _scaledFrom = nullptr;
-    int _outputWidth = 1;
-    int _outputHeight = 1;
-    int _resolutionWidth = 0;
-    int _resolutionHeight = 0;
-};
 
 // The one place that picks what a window draws through. In the browser SDL's renderer draws
 // with WebGL on the page's canvas, so the GPU back end serves the page as well; a back end of
