@@ -52,18 +52,11 @@ public:
         }
         RefuseAdd(index, component);
     }
-    [[gnu::always_inline]] void RemoveComponent(int index) {
-        if (_enabled && HasComponent(index)) [[likely]] {
-            IComponent*& cell = Cell(index);
-            IComponent* previous = cell;
-            cell = nullptr;
-            Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
-            --_componentCount;
-            NotifyRemoved(index, previous);
-            _pools[index].push_back(previous);
-            return;
-        }
-        RefuseRemove(index);
+    [[gnu::always_inline]] void RemoveComponent(int index) { RemoveAndRecycle(index, nullptr); }
+    // Removes a flag. Its shared instance is not put in the pool: CreateFlagComponent hands it
+    // out whenever the pool is empty, so only instances of the flag's own go back there.
+    [[gnu::always_inline]] void RemoveFlagComponent(int index, const IComponent* sharedInstance) {
+        RemoveAndRecycle(index, sharedInstance);
     }
     // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
     [[gnu::always_inline]] void ReplaceComponent(int index, IComponent* component) {
@@ -177,6 +170,23 @@ protected:
 
 private:
     friend class Context;
+
+    // Removes the component at index and puts it in the pool unless it is `kept`.
+    [[gnu::always_inline]] void RemoveAndRecycle(int index, const IComponent* kept) {
+        if (_enabled && HasComponent(index)) [[likely]] {
+            IComponent*& cell = Cell(index);
+            IComponent* previous = cell;
+            cell = nullptr;
+            Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
+            --_componentCount;
+            NotifyRemoved(index, previous);
+            if (previous != kept) {
+                _pools[index].push_back(previous);
+            }
+            return;
+        }
+        RefuseRemove(index);
+    }
 
     // Called by the context; a null tracker means the entity's own inline one.
     void Initialize(Context* context, int creationIndex, int slot,

@@ -568,8 +568,8 @@ struct Generator {
                   << "    if (value == is" << c.name << "()) {\n        return;\n    }\n"
                   << "    if (value) {\n        AddComponent(" << idx << ", CreateFlagComponent("
                   << idx << ", &shared" << c.name
-                  << "Component));\n    } else {\n        RemoveComponent(" << idx
-                  << ");\n    }\n}\n\n";
+                  << "Component));\n    } else {\n        RemoveFlagComponent(" << idx
+                  << ", &shared" << c.name << "Component);\n    }\n}\n\n";
                 continue;
             }
             std::string type = TypeName(c);

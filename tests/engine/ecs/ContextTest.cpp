@@ -116,6 +116,28 @@ TEST(Entity, ComponentInstancesAreRecycledPerIndexAndFlagsShareOneInstance) {
     e->SetMarked(true);
     other->SetMarked(true);
     EXPECT_EQ(e->GetComponent(kMarked), other->GetComponent(kMarked));
+
+    // Toggling a flag hands out the shared instance each time and never fills the pool.
+    IComponent* shared = e->GetComponent(kMarked);
+    auto& pool = ctx.GetComponentPool(kMarked);
+    const size_t pooled = pool.size();
+    for (int i = 0; i < 3; ++i) {
+        e->SetMarked(false);
+        EXPECT_EQ(pool.size(), pooled);
+        e->SetMarked(true);
+        EXPECT_EQ(e->GetComponent(kMarked), shared);
+    }
+
+    // An instance of the flag's own still goes back to the pool and is handed out next.
+    Marked own;
+    e->ReplaceComponent(kMarked, &own);
+    e->SetMarked(false);
+    ASSERT_FALSE(pool.empty());
+    EXPECT_EQ(pool.back(), &own);
+    e->SetMarked(true);
+    EXPECT_EQ(e->GetComponent(kMarked), &own);
+    e->SetMarked(false);
+    pool.clear();  // `own` goes before the context
 }
 
 TEST(Entity, ReplaceAddsWhenAbsentAndRemoveAllLeavesNothing) {

@@ -86,7 +86,7 @@ public:
         if (on) {
             AddComponent(kMarked, CreateFlagComponent(kMarked, &shared));
         } else {
-            RemoveComponent(kMarked);
+            RemoveFlagComponent(kMarked, &shared);
         }
     }
 };
