@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioError.h"
 #include "engine/audio/MixerCore.h"
 #include "engine/core/Log.h"
@@ -31,13 +30,6 @@ std::atomic<float>* Parameter(detail::MixerCore& core, std::string_view name) {
         return &core.masterVolume;
     }
     return nullptr;
-}
-
-// A start asks for the clip's samples ahead of the audio thread's first read of them.
-void PrefetchClipOf(const detail::VoiceSettings& settings) {
-    if (settings.clip) {
-        settings.clip->Prefetch();
-    }
 }
 
 }  // namespace
@@ -170,14 +162,12 @@ void AudioVoice::SetLoop(bool loop) {
 
 void AudioVoice::Play() {
     if (_core) {
-        PrefetchClipOf(_core->settings(_index));
         _core->PublishStart(_index, -1);
     }
 }
 
 void AudioVoice::PlayScheduled(double dspTime) {
     if (_core) {
-        PrefetchClipOf(_core->settings(_index));
         _core->PublishStart(_index, std::isnan(dspTime) ? -1 : AudioFrameAt(dspTime));
     }
 }

@@ -184,8 +184,11 @@ void MixerCore::Publish(int voice, bool transport, int64_t startFrame) {
 }
 
 void MixerCore::PublishStart(int voice, int64_t startFrame) {
-    settings(voice).playing = settings(voice).clip != nullptr;
-    settings(voice).readAheadAt = 0;  // a start reads the clip ahead
+    VoiceSettings& s = settings(voice);
+    s.playing = s.clip != nullptr;
+    if (s.playing) {
+        ReadAheadFrom(s, 0);  // before the audio thread's first read of the clip
+    }
     Publish(voice, true, startFrame);
 }
 
@@ -212,9 +215,19 @@ std::array<FrameSpan, 2> ReadAheadSpans(int64_t position, int64_t frames, bool l
     return spans;
 }
 
-void MixerCore::ReadAhead() {
+void MixerCore::ReadAheadFrom(VoiceSettings& s, int64_t position) {
     constexpr int64_t kAhead = 2 * kAudioSampleRate;  // read this far ahead of the voice
-    constexpr int64_t kRenew = kAudioSampleRate;      // once the voice has played this much
+    s.readAheadAt = position;
+    if (!s.clip->isMapped()) {
+        return;
+    }
+    for (const FrameSpan& span : ReadAheadSpans(position, s.clip->sampleCount(), s.loop, kAhead)) {
+        s.clip->Prefetch(span.first, span.count);
+    }
+}
+
+void MixerCore::ReadAhead() {
+    constexpr int64_t kRenew = kAudioSampleRate;  // once the voice has played this much
     for (int i = 0; i < kMaxVoices; ++i) {
         VoiceSettings& s = _settings[static_cast<size_t>(i)];
         if (!s.inUse || !s.playing || s.clip == nullptr || !s.clip->isMapped()) {
@@ -224,11 +237,7 @@ void MixerCore::ReadAhead() {
         if (position >= s.readAheadAt && position < s.readAheadAt + kRenew) {
             continue;  // a loop that started over comes back here at once
         }
-        s.readAheadAt = position;
-        for (const FrameSpan& span :
-             ReadAheadSpans(position, s.clip->sampleCount(), s.loop, kAhead)) {
-            s.clip->Prefetch(span.first, span.count);
-        }
+        ReadAheadFrom(s, position);
     }
 }
 

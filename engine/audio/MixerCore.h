@@ -111,6 +111,8 @@ public:
 
 private:
     void Publish(int voice, bool transport, int64_t startFrame);
+    // Reads ahead the next seconds of the voice's clip from `position` (a mapped clip only).
+    void ReadAheadFrom(VoiceSettings& s, int64_t position);
     void Poll(int voice);
     struct Request {
         uint32_t generation;
