@@ -143,15 +143,23 @@ async function playTutorial(page, hook, wanted, onFirstSuccess) {
   return {verdicts, seen};
 }
 
-// Both fingers down in one touch event, then both up.
+// Both fingers down in one touch event, then both up, as a phone sends two fingers that land
+// together. DevTools' touch input would split them into one event per finger, and on a busy
+// machine a frame can run between the two; the page's own events keep them in one.
 async function twoFingerTap(page, a, b) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Input.dispatchTouchEvent', {
-    type: 'touchStart',
-    touchPoints: [{x: a.x, y: a.y, id: 1}, {x: b.x, y: b.y, id: 2}],
-  });
-  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-  await cdp.detach();
+  await page.evaluate((a, b) => {
+    const canvas = document.getElementById('canvas');
+    const finger = (identifier, p) => new Touch({
+      identifier, target: canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y,
+      screenX: p.x, screenY: p.y, radiusX: 5, radiusY: 5, force: 1,
+    });
+    const both = [finger(101, a), finger(102, b)];
+    const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type, {
+      touches, targetTouches: touches, changedTouches: both, bubbles: true, cancelable: true,
+    }));
+    send('touchstart', both);
+    send('touchend', []);
+  }, a, b);
 }
 
 (async () => {
