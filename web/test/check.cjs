@@ -255,8 +255,13 @@ async function twoFingerTap(page, a, b) {
       const tile = grid.tiles.find((g) => g.x === x && g.y === y);
       return Math.abs(t.x - tile.screenX) < 3 && Math.abs(t.y - tile.screenY) < 3;
     };
-    check(twoFingers && pair.length === 2 && onTile(pair[0], 0, 1) && onTile(pair[1], 2, 1),
-      `two fingers at once reach the game's touches (${JSON.stringify(pair.map((t) => [Math.round(t.x), Math.round(t.y)]))})`);
+    const fingersOk = twoFingers && pair.length === 2 && onTile(pair[0], 0, 1) && onTile(pair[1], 2, 1);
+    // On a failure every touch the game took in is listed (frame, x, y), to tell a lost finger
+    // from two fingers taken in over two frames.
+    const touchList = (list) => JSON.stringify(list.map((t) => [t.frame, Math.round(t.x), Math.round(t.y)]));
+    check(fingersOk, `two fingers at once reach the game's touches (${fingersOk
+      ? JSON.stringify(pair.map((t) => [Math.round(t.x), Math.round(t.y)]))
+      : `all touches: ${touchList(touches)}`})`);
     const pairFrame = pair.length ? pair[0].frame : -1;
     const sides = seen.filter((e) => e.event === 'verdict' && e.frame === pairFrame && e.y === 1 && e.x !== 1);
     check(sides.length === 2 && sides[0].x !== sides[1].x,
