@@ -168,7 +168,25 @@ void KeyValueStore::Load() {
     _values = std::move(parsed.values);
     if (!parsed.dropped.empty()) {
         KeepCopyAside(contents, parsed.dropped);
+    } else if (contents == FormatSavedData(_values)) {
+        RememberOnDisk(std::move(contents));
     }
+}
+
+KeyValueStore::FileIdentity KeyValueStore::CurrentFileIdentity() const {
+    struct stat info {};
+    if (::stat(_file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+            static_cast<int64_t>(info.st_size),
+            static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+void KeyValueStore::RememberOnDisk(std::string text) {
+    _onDiskIdentity = CurrentFileIdentity();
+    _onDiskKnown = _onDiskIdentity.size == static_cast<int64_t>(text.size());
+    _onDisk = std::move(text);
 }
 
 // Tries the aside names one after another until `put` succeeds or fails for another reason
@@ -359,6 +377,14 @@ bool KeyValueStore::Save() {
     }
 
     std::string text = FormatSavedData(_values);
+    if (_onDiskKnown && text == _onDisk && CurrentFileIdentity() == _onDiskIdentity) {
+        // The file holds exactly this already: writing and syncing it again would change nothing.
+        for (size_t i = 0; i < _observers.size(); ++i) {
+            _observers[i]->OnSaved(_file, true);
+        }
+        return true;
+    }
+    _onDiskKnown = false;
     fs::path temporary;
     {
         FileDescriptor fd(OpenTemporary(temporary));
@@ -401,6 +427,7 @@ bool KeyValueStore::Save() {
             "Saved {} but syncing its folder failed: {}; the save may not survive a power cut",
             _file.string(), OsError(error)));
     }
+    RememberOnDisk(std::move(text));
     for (size_t i = 0; i < _observers.size(); ++i) {
         _observers[i]->OnSaved(_file, true);
     }

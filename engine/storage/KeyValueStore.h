@@ -56,7 +56,9 @@ public:
     std::vector<std::string> Keys() const;
 
     // Writes every value to the file now. False (and one error line) when the file could not be
-    // replaced; the previous file is then untouched.
+    // replaced; the previous file is then untouched. When the file already holds exactly these
+    // values (this store wrote or read it, and it has not changed since), nothing is written:
+    // the save succeeds at once.
     bool Save();
 
     void AddObserver(IKeyValueStoreObserver* observer);
@@ -96,6 +98,21 @@ private:
     std::string _saveBlockedReason;
     // Set once the usual temporary file name turned out to be taken by a folder or a link.
     bool _temporaryBlocked = false;
+
+    // What the file holds as this store last wrote or read it, and the file as it was then
+    // (so that a file replaced, changed or removed since is written again).
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = -1;
+        int64_t modifiedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    [[nodiscard]] FileIdentity CurrentFileIdentity() const;
+    void RememberOnDisk(std::string text);
+    std::string _onDisk;
+    FileIdentity _onDiskIdentity;
+    bool _onDiskKnown = false;
 };
 
 }  // namespace Brindlewood::Engine

@@ -115,6 +115,72 @@ TEST(KeyValueStore, OnlyASaveThatMustSurviveAPowerCutSyncsTheFileAndTheFolder) {
     }
 }
 
+// A save that would write what the file already holds writes nothing; anything that makes the
+// file differ from the values (a change, the file removed or written by someone else, a fresh
+// store over a file it did not write in its own form) writes it again.
+TEST(KeyValueStore, ASaveWritesOnlyWhenTheFileWouldChange) {
+    struct Case {
+        const char* what;
+        void (*between)(KeyValueStore& store, const std::filesystem::path& file);
+        bool writes;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](KeyValueStore&, const std::filesystem::path&) {}, false},
+        {"the same value set again",
+         [](KeyValueStore& store, const std::filesystem::path&) { store.SetInt("HighScore", 700); },
+         false},
+        {"a value changed",
+         [](KeyValueStore& store, const std::filesystem::path&) { store.SetInt("HighScore", 701); },
+         true},
+        {"the file removed",
+         [](KeyValueStore&, const std::filesystem::path& file) { std::filesystem::remove(file); },
+         true},
+        {"the file written by someone else",
+         [](KeyValueStore&, const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::trunc) << "{}";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        KeyValueStore store(folder.path());
+        store.SetSync(&CountingSync);
+        store.SetInt("HighScore", 700);
+        store.SetString("CurrentWorld", "embers");
+        ASSERT_TRUE(store.Save()) << c.what;
+        c.between(store, store.filePath());
+        fileSyncs = 0;
+        EXPECT_TRUE(store.Save()) << c.what;
+        EXPECT_EQ(fileSyncs, c.writes ? 1 : 0) << c.what;
+        KeyValueStore again(folder.path());
+        EXPECT_EQ(again.GetInt("HighScore"), store.GetInt("HighScore")) << c.what;
+        EXPECT_EQ(again.GetString("CurrentWorld"), "embers") << c.what;
+    }
+
+    // A store that reads the file it wrote does not write it again; one that reads a file in
+    // another form (here without its line breaks) does, once.
+    for (const auto& [rewrite, writes] : {std::pair{false, 0}, std::pair{true, 1}}) {
+        TempFolder folder;
+        {
+            KeyValueStore first(folder.path());
+            first.SetInt("HighScore", 700);
+            ASSERT_TRUE(first.Save());
+        }
+        if (rewrite) {
+            std::string text = ReadBytes(folder.path() / KeyValueStore::kFileName);
+            std::erase(text, '\n');
+            std::ofstream(folder.path() / KeyValueStore::kFileName, std::ios::trunc) << text;
+        }
+        KeyValueStore store(folder.path());
+        ASSERT_EQ(store.GetInt("HighScore"), 700);
+        store.SetSync(&CountingSync);
+        fileSyncs = 0;
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(fileSyncs, writes) << rewrite;
+    }
+}
+
 TEST(KeyValueStore, KeysAndValuesRoundTripExactly) {
     using namespace std::string_literals;
     const std::vector<std::string> texts = {
