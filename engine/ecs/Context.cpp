@@ -1,5 +1,7 @@
 #include "engine/ecs/Context.h"
 
+#include <bit>
+
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/Entity.h"
@@ -144,10 +146,10 @@ Entity* Context::CreateEntity() {
     }
     _alive.Add(e);
     _snapshot.Invalidate();
-    if (e->_customTracker) [[unlikely]] {
+    if (e->_hasCustomTracker) [[unlikely]] {
         e->Retain(this);
     } else {
-        e->_owners.Retain(*e, this);  // the context is never one of its collectors
+        e->_heldByContext = true;
     }
     return e;
 }
@@ -157,8 +159,10 @@ void Context::DestroyEntity(Entity* entity) {
     _snapshot.Invalidate();
     entity->RemoveAllComponents();
     entity->_enabled = false;
-    LeaveGroupsOfNoComponents(entity);
-    if (entity->_customTracker) [[unlikely]] {
+    if (!_groupsOfNoComponents.empty()) [[unlikely]] {
+        LeaveGroupsOfNoComponents(entity);
+    }
+    if (entity->_hasCustomTracker) [[unlikely]] {
         if (entity->retainCount() != 1) {
             _retained.Add(entity);
         }
@@ -168,12 +172,12 @@ void Context::DestroyEntity(Entity* entity) {
     // Nothing can collect it any more: the collectors holding it now are all there will be.
     const int held = BusyCollectorsHolding(entity);
     _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
-    if (!entity->_owners.TryRelease(this)) [[unlikely]] {
+    if (!entity->_heldByContext) [[unlikely]] {
         entity->ThrowCannotRelease(this);
     }
+    entity->_heldByContext = false;
     if (entity->_owners.retainCount() + held == 0) {
-        // Nobody else holds it: straight back to the free list.
-        entity->ResetRetains();
+        // Nobody else holds it: straight back to the free list, its owners already none.
         _reusable.push_back(entity);
     } else {
         _retained.Add(entity);
@@ -422,6 +426,32 @@ void Entity::NotifyAdded(int index, IComponent* component) {
 
 void Entity::NotifyRemoved(int index, IComponent* component) {
     _context->UpdateGroupsAddedOrRemoved(this, index, component);
+}
+
+// Beside the groups' updates, so that a destroy keeps its removals in one loop.
+void Entity::RemoveAllComponents() {
+    // In index order; each removal clears its bit before the groups hear of it.
+    const int words = (_totalComponents + 63) / 64;
+    for (int word = 0; word < words; ++word) {
+        uint64_t& bits = Word(static_cast<unsigned>(word));
+        while (bits != 0) {
+            const int index = word * 64 + std::countr_zero(bits);
+            IComponent*& cell = Cell(index);
+            IComponent* previous = cell;
+            cell = nullptr;
+            bits &= bits - 1;
+            --_componentCount;
+            _context->UpdateGroupsAddedOrRemoved(this, index, previous);
+            _pools[index].push_back(previous);
+        }
+    }
+}
+
+void Entity::Destroy() {
+    if (!_enabled) [[unlikely]] {
+        ThrowNotEnabled("destroy", -1);
+    }
+    _context->DestroyEntity(this);
 }
 
 }  // namespace Brindlewood::Engine

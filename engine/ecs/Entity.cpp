@@ -24,18 +24,16 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
     _presentInline[0] = _presentInline[1] = 0;
     _presentOwn.assign(words > 2 ? static_cast<size_t>(words - 2) : 0, 0);
     _customTracker = std::move(tracker);
-}
-
-void Entity::Reactivate(int creationIndex) {
-    _creationIndex = creationIndex;
-    _enabled = true;
+    _hasCustomTracker = _customTracker != nullptr;
+    _heldByContext = false;
 }
 
 void Entity::ResetRetains() {
-    if (_customTracker) {
+    if (_hasCustomTracker) {
         _customTracker->Reset();
     } else {
         _owners.Reset();
+        _heldByContext = false;
     }
 }
 
@@ -210,31 +208,6 @@ std::vector<int> Entity::GetComponentIndices() const {
         }
     }
     return indices;
-}
-
-void Entity::RemoveAllComponents() {
-    // In index order; each removal clears its bit.
-    const int words = (_totalComponents + 63) / 64;
-    for (int word = 0; word < words; ++word) {
-        uint64_t& bits = Word(static_cast<unsigned>(word));
-        while (bits != 0) {
-            const int index = word * 64 + std::countr_zero(bits);
-            IComponent*& cell = Cell(index);
-            IComponent* previous = cell;
-            cell = nullptr;
-            bits &= bits - 1;
-            --_componentCount;
-            NotifyRemoved(index, previous);
-            _pools[index].push_back(previous);
-        }
-    }
-}
-
-void Entity::Destroy() {
-    if (!_enabled) {
-        ThrowNotEnabled("destroy", -1);
-    }
-    _context->DestroyEntity(this);
 }
 
 }  // namespace Brindlewood::Engine

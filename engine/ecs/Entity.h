@@ -123,10 +123,19 @@ public:
     [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[index]; }
 
     // Owners are identified by address. What collectors hold is known to the context (see
-    // Context::OnCollectorBusy), which the checks and the count below ask.
+    // Context::OnCollectorBusy), which the checks and the count below ask. The context's own
+    // hold is a mark in the entity: it is there from creation until the entity is destroyed
+    // (or the context is released as an owner by hand).
     void Retain(const void* owner) {
-        if (_customTracker) [[unlikely]] {
+        if (_hasCustomTracker) [[unlikely]] {
             _customTracker->Retain(*this, owner);
+            return;
+        }
+        if (owner == _context) [[unlikely]] {
+            if (_heldByContext) {
+                SafeRetainTracker::ThrowRetainedTwice(*this);
+            }
+            _heldByContext = true;
             return;
         }
         if (HeldByCollector(owner)) [[unlikely]] {
@@ -135,8 +144,13 @@ public:
         _owners.Retain(*this, owner);
     }
     void Release(const void* owner) {
-        if (_customTracker) [[unlikely]] {
+        if (_hasCustomTracker) [[unlikely]] {
             _customTracker->Release(*this, owner);
+        } else if (owner == _context) [[unlikely]] {
+            if (!_heldByContext) {
+                ThrowCannotRelease(owner);
+            }
+            _heldByContext = false;
         } else if (!_owners.TryRelease(owner)) [[unlikely]] {
             ThrowCannotRelease(owner);
         }
@@ -145,12 +159,16 @@ public:
         }
     }
     [[nodiscard]] int retainCount() const {
-        return _customTracker ? _customTracker->retainCount()
-                              : _owners.retainCount() + CollectorHoldCount();
+        return _hasCustomTracker
+                   ? _customTracker->retainCount()
+                   : _owners.retainCount() + (_heldByContext ? 1 : 0) + CollectorHoldCount();
     }
     [[nodiscard]] bool IsRetainedBy(const void* owner) const {
-        if (_customTracker) {
+        if (_hasCustomTracker) {
             return _customTracker->IsRetainedBy(owner);
+        }
+        if (owner == _context) {
+            return _heldByContext;
         }
         return _owners.IsRetainedBy(owner) || HeldByCollector(owner);
     }
@@ -191,7 +209,10 @@ private:
     // Called by the context; a null tracker means the entity's own inline one.
     void Initialize(Context* context, int creationIndex, int slot,
                     std::unique_ptr<IRetainTracker> tracker);
-    void Reactivate(int creationIndex);
+    void Reactivate(int creationIndex) {
+        _creationIndex = creationIndex;
+        _enabled = true;
+    }
     void ResetRetains();
     void ReplaceInternal(int index, IComponent* replacement);
     void ReplaceOrAddOrRemove(int index, IComponent* component);
@@ -234,6 +255,8 @@ private:
     int _slot = 0;
     int _totalComponents = 0;
     bool _enabled = false;
+    bool _heldByContext = false;     // the context's hold, with the safe tracker
+    bool _hasCustomTracker = false;  // _customTracker is set
     int _componentCount = 0;
     int _creationIndex = 0;
     Context* _context = nullptr;

@@ -176,6 +176,39 @@ TEST(Retain, OwnersRetainOnceAndReleaseOnlyWhatTheyRetain) {
     EXPECT_EQ(e->retainCount(), 1);
 }
 
+TEST(Retain, TheContextIsAnOwnerFromCreationUntilTheEntityIsDestroyed) {
+    TestContext ctx;
+    const Context* owner = &ctx;
+    TestEntity* e = ctx.Create();
+    EXPECT_TRUE(e->IsRetainedBy(owner));
+    EXPECT_THROW(e->Retain(owner), EcsError) << "the context already holds it";
+
+    // Let go by hand, the context is an owner like any other: it may retain again, and a
+    // destroy without its hold is the error of releasing what it does not retain.
+    e->Release(owner);
+    EXPECT_FALSE(e->IsRetainedBy(owner));
+    EXPECT_EQ(e->retainCount(), 0);
+    EXPECT_THROW(e->Release(owner), EcsError);
+    e->Retain(owner);
+    EXPECT_EQ(e->retainCount(), 1);
+    e->Destroy();
+    EXPECT_FALSE(e->IsRetainedBy(owner));
+    EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+
+    TestEntity* again = ctx.Create();
+    ASSERT_EQ(again, e);
+    again->Release(owner);
+    try {
+        again->Destroy();
+        ADD_FAILURE() << "destroyed without the context's hold";
+    } catch (const EcsError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not retained by this owner"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(again->isEnabled()) << "its components are gone all the same";
+}
+
 TEST(Retain, ManyOwnersAtOnceAreCountedAndReleasedInAnyOrder) {
     TestContext ctx;
     TestEntity* e = ctx.Create();
