@@ -170,7 +170,7 @@ void Context::DestroyEntity(Entity* entity) {
         return;
     }
     // Nothing can collect it any more: the collectors holding it now are all there will be.
-    const int held = BusyCollectorsHolding(entity);
+    const int held = _busyCollectors.empty() ? 0 : BusyCollectorsHolding(entity);
     _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
     if (!entity->_heldByContext) [[unlikely]] {
         entity->ThrowCannotRelease(this);
