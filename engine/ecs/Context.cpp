@@ -154,36 +154,6 @@ Entity* Context::CreateEntity() {
     return e;
 }
 
-void Context::DestroyEntity(Entity* entity) {
-    _alive.Remove(entity);
-    _snapshot.Invalidate();
-    entity->RemoveAllComponents();
-    entity->_enabled = false;
-    if (!_groupsOfNoComponents.empty()) [[unlikely]] {
-        LeaveGroupsOfNoComponents(entity);
-    }
-    if (entity->_hasCustomTracker) [[unlikely]] {
-        if (entity->retainCount() != 1) {
-            _retained.Add(entity);
-        }
-        entity->Release(this);
-        return;
-    }
-    // Nothing can collect it any more: the collectors holding it now are all there will be.
-    const int held = _busyCollectors.empty() ? 0 : BusyCollectorsHolding(entity);
-    _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
-    if (!entity->_heldByContext) [[unlikely]] {
-        entity->ThrowCannotRelease(this);
-    }
-    entity->_heldByContext = false;
-    if (entity->_owners.retainCount() + held == 0) {
-        // Nobody else holds it: straight back to the free list, its owners already none.
-        _reusable.push_back(entity);
-    } else {
-        _retained.Add(entity);
-    }
-}
-
 void Context::OnEntityReleased(Entity* entity) {
     _retained.Remove(entity);
     entity->ResetRetains();
@@ -429,7 +399,7 @@ void Entity::NotifyRemoved(int index, IComponent* component) {
 }
 
 // Beside the groups' updates, so that a destroy keeps its removals in one loop.
-void Entity::RemoveAllComponents() {
+[[gnu::always_inline]] inline void Entity::RemoveEachComponent() {
     // In index order; each removal clears its bit before the groups hear of it.
     const int words = (_totalComponents + 63) / 64;
     for (int word = 0; word < words; ++word) {
@@ -444,6 +414,40 @@ void Entity::RemoveAllComponents() {
             _context->UpdateGroupsAddedOrRemoved(this, index, previous);
             _pools[index].push_back(previous);
         }
+    }
+}
+
+void Entity::RemoveAllComponents() {
+    RemoveEachComponent();
+}
+
+[[gnu::always_inline]] inline void Context::DestroyEntity(Entity* entity) {
+    _alive.Remove(entity);
+    _snapshot.Invalidate();
+    entity->RemoveEachComponent();
+    entity->_enabled = false;
+    if (!_groupsOfNoComponents.empty()) [[unlikely]] {
+        LeaveGroupsOfNoComponents(entity);
+    }
+    if (entity->_hasCustomTracker) [[unlikely]] {
+        if (entity->retainCount() != 1) {
+            _retained.Add(entity);
+        }
+        entity->Release(this);
+        return;
+    }
+    // Nothing can collect it any more: the collectors holding it now are all there will be.
+    const int held = _busyCollectors.empty() ? 0 : BusyCollectorsHolding(entity);
+    _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
+    if (!entity->_heldByContext) [[unlikely]] {
+        entity->ThrowCannotRelease(this);
+    }
+    entity->_heldByContext = false;
+    if (entity->_owners.retainCount() + held == 0) {
+        // Nobody else holds it: straight back to the free list, its owners already none.
+        _reusable.push_back(entity);
+    } else {
+        _retained.Add(entity);
     }
 }
 

@@ -214,6 +214,7 @@ private:
         _enabled = true;
     }
     void ResetRetains();
+    void RemoveEachComponent();  // RemoveAllComponents, for a destroy to have inline
     void ReplaceInternal(int index, IComponent* replacement);
     void ReplaceOrAddOrRemove(int index, IComponent* component);
     // Tell the context's groups of a change (defined beside the context's notices).
