@@ -37,6 +37,7 @@ void Collector::Register() {
     }
     if (_context != nullptr) {
         _context->OnCollectorMade();
+        _retainsEach = _context->_trackerCountsCollectors;
     }
 }
 

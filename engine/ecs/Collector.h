@@ -55,7 +55,7 @@ private:
             if (_collected.size() == 1) {
                 _context->OnCollectorBusy(*this);
             }
-            if (_context->_trackerCountsCollectors) [[unlikely]] {
+            if (_retainsEach) [[unlikely]] {
                 entity->Retain(this);
             }
         }
@@ -67,6 +67,7 @@ private:
     std::vector<Group*> _groups;
     std::vector<GroupEvent> _events;
     MarkedEntityList _collected;
+    bool _retainsEach = false;  // the context's tracker records each hold of a collector
     int _busyAt = -1;  // place in the context's busy collectors
     bool _active = false;
 };

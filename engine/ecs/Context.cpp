@@ -19,6 +19,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _slabs(static_cast<size_t>(totalComponents)),
       _componentPools(static_cast<size_t>(totalComponents)),
       _groupsForIndex(static_cast<size_t>(totalComponents)),
+      _groupRequiresIndex(static_cast<size_t>(totalComponents)),
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
       _replaceListenersForIndex(static_cast<size_t>(totalComponents)),
       _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
@@ -179,6 +180,15 @@ Group& Context::GetGroup(const Matcher& matcher) {
     if (it != _groups.end()) {
         return *it->second;
     }
+    // Every index is checked before the group is listed anywhere, so a refused matcher leaves
+    // no trace in the context.
+    for (int index : matcher.indices()) {
+        if (static_cast<unsigned>(index) >= _groupsForIndex.size()) {
+            throw EcsError("Cannot make group " + matcher.ToString() + " in context " + _info.name +
+                               ": component index " + std::to_string(index) + " is out of range.",
+                           "Use the component constants of the context's lookup table.");
+        }
+    }
     Matcher named = matcher;
     if (named.componentNames().empty()) {
         named.SetComponentNames(_info.componentNames);
@@ -189,12 +199,8 @@ Group& Context::GetGroup(const Matcher& matcher) {
         g.HandleEntitySilently(e);
     }
     for (int index : matcher.indices()) {
-        if (static_cast<unsigned>(index) >= _groupsForIndex.size()) {
-            throw EcsError("Cannot make group " + matcher.ToString() + " in context " + _info.name +
-                               ": component index " + std::to_string(index) + " is out of range.",
-                           "Use the component constants of the context's lookup table.");
-        }
         _groupsForIndex[static_cast<size_t>(index)].push_back(&g);
+        _groupRequiresIndex[static_cast<size_t>(index)].push_back(matcher.Requires(index) ? 1 : 0);
     }
     if (matcher.allOfIndices().empty() && matcher.anyOfIndices().empty()) {
         _groupsOfNoComponents.push_back(&g);
@@ -314,6 +320,7 @@ void Context::ThrowNoUniqueEntity(int index) const {
                    "Check has" + name + " before reading it.");
 }
 
+template <bool kRemoved>
 [[gnu::always_inline]] inline void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index,
                                                                        IComponent* component) {
     const auto& groups = _groupsForIndex[static_cast<size_t>(index)];
@@ -324,10 +331,19 @@ void Context::ThrowNoUniqueEntity(int index) const {
         ThrowChangedWhileDelivering(entity);
     }
     // Every group is brought up to date before any observer hears of it; when nobody hears
-    // of what changed, membership is all there is to keep.
+    // of what changed, membership is all there is to keep. A group that requires the removed
+    // component cannot match any more: it only loses the entity.
+    [[maybe_unused]] const uint8_t* requiring =
+        _groupRequiresIndex[static_cast<size_t>(index)].data();
     bool heard = false;
-    for (Group* g : groups) {
-        const Group::Change change = g->HandleEntity(entity);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        Group* g = groups[i];
+        Group::Change change;
+        if constexpr (kRemoved) {
+            change = requiring[i] != 0 ? g->RemoveEntity(entity) : g->HandleEntity(entity);
+        } else {
+            change = g->HandleEntity(entity);
+        }
         g->pendingChange = change;
         heard |= g->Hears(change);
     }
@@ -366,14 +382,15 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
                                                                 IComponent* previous,
                                                                 IComponent* current) {
     // A replace changes no membership: only groups that someone listens to hear of it, and
-    // only if the entity is a member (the component is held before and after, so that is what
-    // the matcher says now).
+    // only if the entity is a member (the component is held before and after, so the group's
+    // members are what its matcher says now).
+    const int slot = entity->slot();
     const Group* checked = nullptr;
     bool member = false;
     for (const ReplaceListener& l : _replaceListenersForIndex[static_cast<size_t>(index)]) {
         if (l.group != checked) {
             checked = l.group;
-            member = l.group->matcher().Matches(*entity);
+            member = l.group->_entities.ContainsSlot(slot);
         }
         if (!member) {
             continue;
@@ -391,11 +408,11 @@ void Entity::NotifyReplaced(int index, IComponent* previous, IComponent* current
 }
 
 void Entity::NotifyAdded(int index, IComponent* component) {
-    _context->UpdateGroupsAddedOrRemoved(this, index, component);
+    _context->UpdateGroupsAddedOrRemoved<false>(this, index, component);
 }
 
 void Entity::NotifyRemoved(int index, IComponent* component) {
-    _context->UpdateGroupsAddedOrRemoved(this, index, component);
+    _context->UpdateGroupsAddedOrRemoved<true>(this, index, component);
 }
 
 // Beside the groups' updates, so that a destroy keeps its removals in one loop.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ecs/Component.h"
+#include "engine/ecs/ComponentPool.h"
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/EntitySet.h"
 #include "engine/ecs/EntitySnapshot.h"
@@ -57,7 +58,7 @@ public:
     // The group of a matcher; an equal matcher gives the same group.
     [[nodiscard]] Group& GetGroup(const Matcher& matcher);
 
-    [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) {
+    [[nodiscard]] ComponentPool& GetComponentPool(int index) {
         return _componentPools[index];
     }
     // Puts `count` fresh instances of a component type into its pool, so that the first busy
@@ -117,6 +118,8 @@ private:
     void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
+    // kRemoved: the entity has just lost the component at index (else it has just gained it).
+    template <bool kRemoved>
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
     [[noreturn]] void ThrowChangedWhileDelivering(const Entity* entity) const;
     // A destroyed entity, its components gone, out of the groups that an entity without
@@ -173,9 +176,11 @@ private:
     std::vector<ComponentSlab> _slabs;
     std::vector<StorageChunk> _chunks;  // sorted by address
 
-    std::vector<std::vector<IComponent*>> _componentPools;
+    std::vector<ComponentPool> _componentPools;
     std::unordered_map<Matcher, std::unique_ptr<Group>, MatcherHash> _groups;
     std::vector<std::vector<Group*>> _groupsForIndex;
+    // Beside each of those, whether the group's matcher requires the index (all of).
+    std::vector<std::vector<uint8_t>> _groupRequiresIndex;
     // Of those, the ones with observers, in the same order.
     std::vector<std::vector<Group*>> _watchedGroupsForIndex;
     // Who hears of a replace at an index: each observer of each watched group, in the order

@@ -8,6 +8,14 @@
 
 namespace Brindlewood::Engine {
 
+void ComponentPool::Grow(size_t atLeast) {
+    const size_t capacity = std::max(atLeast, _capacity * 2);
+    auto items = std::make_unique<IComponent*[]>(capacity);
+    std::copy(begin(), end(), items.get());
+    _items = std::move(items);
+    _capacity = capacity;
+}
+
 Entity::~Entity() = default;
 
 void Entity::Initialize(Context* context, int creationIndex, int slot,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ecs/Component.h"
+#include "engine/ecs/ComponentPool.h"
 #include "engine/ecs/RetainTracker.h"
 
 namespace Brindlewood::Engine {
@@ -101,26 +102,22 @@ public:
     // from the context's storage for that index.
     template <class T>
     [[nodiscard]] T* CreateComponent(int index) {
-        auto& pool = _pools[index];
-        if (!pool.empty()) {
-            IComponent* c = pool.back();
-            pool.pop_back();
-            return static_cast<T*>(c);
+        ComponentPool& pool = _pools[index];
+        if (!pool.empty()) [[likely]] {
+            return static_cast<T*>(pool.Take());
         }
         return NewComponent<T>(index);
     }
     // For flags: a recycled instance if there is one, else the type's shared instance.
     template <class T>
     [[nodiscard]] T* CreateFlagComponent(int index, T* sharedInstance) {
-        auto& pool = _pools[index];
-        if (!pool.empty()) {
-            IComponent* c = pool.back();
-            pool.pop_back();
-            return static_cast<T*>(c);
+        ComponentPool& pool = _pools[index];
+        if (!pool.empty()) [[unlikely]] {
+            return static_cast<T*>(pool.Take());
         }
         return sharedInstance;
     }
-    [[nodiscard]] std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[index]; }
+    [[nodiscard]] ComponentPool& GetComponentPool(int index) const { return _pools[index]; }
 
     // Owners are identified by address. What collectors hold is known to the context (see
     // Context::OnCollectorBusy), which the checks and the count below ask. The context's own
@@ -261,7 +258,7 @@ private:
     int _componentCount = 0;
     int _creationIndex = 0;
     Context* _context = nullptr;
-    std::vector<IComponent*>* _pools = nullptr;  // the context's recycled instances
+    ComponentPool* _pools = nullptr;  // the context's recycled instances
     uint64_t _presentInline[2] = {};             // indices below 128
     SafeRetainTracker _owners;
     std::unique_ptr<IRetainTracker> _customTracker;

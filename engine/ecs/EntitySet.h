@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/ecs/Entity.h"
 
 namespace Brindlewood::Engine {
+
+// Room for the members of a typical group or collector and for the slots of a context's
+// entities during a level, so that play does not grow them.
+inline constexpr size_t kInitialEntitySlots = 256;
+inline constexpr size_t kInitialMembers = 16;
 
 // The members of a set of entities keyed by the entities' storage slots, as a list.
 class EntityList {
@@ -17,10 +23,7 @@ public:
     bool empty() const { return _items.empty(); }
 
 protected:
-    // Room for the members of a typical group or collector and for the slots of a context's
-    // entities during a level, so that play does not grow it.
-    static constexpr size_t kInitialSlots = 256;
-    EntityList() { _items.reserve(16); }
+    EntityList() { _items.reserve(kInitialMembers); }
 
     std::vector<Entity*> _items;
 };
@@ -32,16 +35,20 @@ protected:
 // Slot tables grow only when the context makes more entity objects than they have room for,
 // so recycled entities never allocate here. A set made with keepCells also lists where each
 // member's component cells are, in the same order, so a walk can read the components without
-// touching the entity objects.
-class EntitySet : public EntityList {
+// touching the entity objects. The lists share one count and one room, so a change keeps them
+// in step with a single check.
+class EntitySet {
 public:
     explicit EntitySet(bool keepCells = false)
-        : _positionBySlot(kInitialSlots, -1), _keepCells(keepCells) {
-        _slots.reserve(16);
-        if (keepCells) {
-            _cells.reserve(16);
-        }
+        : _positionBySlot(kInitialEntitySlots, -1), _keepCells(keepCells) {
+        Reserve(kInitialMembers);
     }
+    EntitySet(const EntitySet&) = delete;
+    EntitySet& operator=(const EntitySet&) = delete;
+
+    std::span<Entity* const> items() const { return {_items.get(), _size}; }
+    int size() const { return static_cast<int>(_size); }
+    bool empty() const { return _size == 0; }
 
     bool Contains(const Entity* entity) const { return ContainsSlot(entity->slot()); }
     bool ContainsSlot(int slot) const {
@@ -58,11 +65,15 @@ public:
         } else {
             Grow(s);
         }
-        _positionBySlot[s] = static_cast<int>(_items.size());
-        _items.push_back(entity);
-        _slots.push_back(slot);
+        if (_size == _capacity) [[unlikely]] {
+            Reserve(_capacity * 2);
+        }
+        const size_t at = _size++;
+        _positionBySlot[s] = static_cast<int>(at);
+        _items[at] = entity;
+        _slots[at] = slot;
         if (_keepCells) {
-            _cells.push_back(entity->cells());
+            _cells[at] = entity->cells();
         }
         return true;
     }
@@ -72,16 +83,14 @@ public:
             return false;
         }
         const auto position = static_cast<size_t>(_positionBySlot[s]);
-        const int lastSlot = _slots.back();
-        _items[position] = _items.back();
+        const size_t last = --_size;
+        const int lastSlot = _slots[last];
+        _items[position] = _items[last];
         _slots[position] = lastSlot;
         _positionBySlot[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
-        _items.pop_back();
-        _slots.pop_back();
         _positionBySlot[s] = -1;
         if (_keepCells) {
-            _cells[position] = _cells.back();
-            _cells.pop_back();
+            _cells[position] = _cells[last];
         }
         return true;
     }
@@ -92,7 +101,7 @@ public:
     void ClearEach(F&& f) {
         size_t i = 0;
         try {
-            for (; i < _items.size(); ++i) {
+            for (; i < _size; ++i) {
                 _positionBySlot[static_cast<size_t>(_slots[i])] = -1;
                 f(_items[i], _slots[i]);
             }
@@ -100,21 +109,25 @@ public:
             Clear();
             throw;
         }
-        _items.clear();
-        _slots.clear();
-        _cells.clear();
+        _size = 0;
     }
 
     // The members' component cells (Entity::cells()), in the order of items(); empty unless
     // made with keepCells.
-    std::span<IComponent* const* const> cells() const { return _cells; }
+    std::span<IComponent* const* const> cells() const {
+        return {_cells.get(), _keepCells ? _size : 0};
+    }
 
 private:
     void Grow(size_t slot);
+    void Reserve(size_t capacity);
 
-    std::vector<int> _slots;  // _slots[i] is _items[i]'s slot
+    std::unique_ptr<Entity*[]> _items;
+    std::unique_ptr<int[]> _slots;  // _slots[i] is _items[i]'s slot
+    std::unique_ptr<IComponent* const*[]> _cells;
+    size_t _size = 0;
+    size_t _capacity = 0;
     std::vector<int> _positionBySlot;
-    std::vector<IComponent* const*> _cells;
     bool _keepCells;
 };
 
@@ -123,7 +136,7 @@ private:
 // generation and touches no entity. Nothing is ever taken out on its own.
 class MarkedEntityList : public EntityList {
 public:
-    MarkedEntityList() : _markBySlot(kInitialSlots, 0) {}
+    MarkedEntityList() : _markBySlot(kInitialEntitySlots, 0) {}
 
     bool Contains(const Entity* entity) const {
         const auto s = static_cast<size_t>(entity->slot());

@@ -23,11 +23,31 @@ TEST(Group, AllOfAndAnyOfHoldExactlyTheMatchingEntities) {
     EXPECT_TRUE(noneMarked.ContainsEntity(e));
     e->SetMarked(true);
     EXPECT_FALSE(noneMarked.ContainsEntity(e));
+    e->SetMarked(false);
+    EXPECT_TRUE(noneMarked.ContainsEntity(e)) << "losing what none of excludes joins again";
+    e->SetMarked(true);
     e->RemoveComponent(kPosition);
     EXPECT_FALSE(all.ContainsEntity(e));
     EXPECT_TRUE(any.ContainsEntity(e));
     e->Destroy();
     EXPECT_EQ(any.count(), 0);
+}
+
+// A matcher naming an index the context does not have is refused before the group is listed
+// anywhere: later changes of its valid indices reach only the groups that exist.
+TEST(Group, AMatcherWithAnIndexOutOfRangeLeavesNoGroupBehind) {
+    TestContext ctx;
+    TestEntity* e = ctx.Create();
+    e->AddHealth(1);
+    EXPECT_THROW((void)ctx.GetGroup(Matcher::AllOf({kHealth, kTotal + 5})), EcsError);
+    Group& health = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    EXPECT_EQ(health.count(), 1);
+    e->RemoveComponent(kHealth);
+    e->AddHealth(2);
+    e->ReplaceHealth(3);
+    EXPECT_EQ(health.count(), 1);
+    EXPECT_THROW((void)ctx.GetGroup(Matcher::AllOf({kHealth, kTotal + 5})), EcsError)
+        << "refused again, not found half made";
 }
 
 TEST(Group, EqualMatchersGiveTheSameGroupAndNewGroupsHoldExistingEntities) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/ecs/Component.h"
+
+namespace Brindlewood::Engine {
+
+// The recycled instances of one component index, as a stack. Room is kept ready (the context
+// reserves it up front), so handing an instance out and taking one back are a few inline
+// instructions on every add, replace and remove; only outgrowing the room calls out.
+class ComponentPool {
+public:
+    ComponentPool() = default;
+    ComponentPool(ComponentPool&&) noexcept = default;
+    ComponentPool& operator=(ComponentPool&&) noexcept = default;
+
+    [[nodiscard]] size_t size() const { return _size; }
+    [[nodiscard]] bool empty() const { return _size == 0; }
+    [[nodiscard]] size_t capacity() const { return _capacity; }
+    [[nodiscard]] IComponent* back() const { return _items[_size - 1]; }
+    [[nodiscard]] IComponent* operator[](size_t i) const { return _items[i]; }
+    [[nodiscard]] IComponent** begin() { return _items.get(); }
+    [[nodiscard]] IComponent** end() { return _items.get() + _size; }
+    [[nodiscard]] IComponent* const* begin() const { return _items.get(); }
+    [[nodiscard]] IComponent* const* end() const { return _items.get() + _size; }
+
+    [[gnu::always_inline]] void push_back(IComponent* component) {
+        if (_size == _capacity) [[unlikely]] {
+            Grow(_size + 1);
+        }
+        _items[_size++] = component;
+    }
+    void pop_back() { --_size; }
+    // The top instance, taken off; the pool must not be empty.
+    [[gnu::always_inline]] IComponent* Take() { return _items[--_size]; }
+    void clear() { _size = 0; }
+    void reserve(size_t count) {
+        if (count > _capacity) {
+            Grow(count);
+        }
+    }
+
+private:
+    void Grow(size_t atLeast);
+
+    std::unique_ptr<IComponent*[]> _items;
+    size_t _size = 0;
+    size_t _capacity = 0;
+};
+
+}  // namespace Brindlewood::Engine
