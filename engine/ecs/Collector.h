@@ -68,7 +68,7 @@ private:
     std::vector<GroupEvent> _events;
     MarkedEntityList _collected;
     bool _retainsEach = false;  // the context's tracker records each hold of a collector
-    int _busyAt = -1;  // place in the context's busy collectors
+    int _busyAt = -1;           // place in the context's busy collectors
     bool _active = false;
 };
 

@@ -20,6 +20,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _componentPools(static_cast<size_t>(totalComponents)),
       _groupsForIndex(static_cast<size_t>(totalComponents)),
       _groupRequiresIndex(static_cast<size_t>(totalComponents)),
+      _collectorsOnlyForIndex(static_cast<size_t>(totalComponents), 1),
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
       _replaceListenersForIndex(static_cast<size_t>(totalComponents)),
       _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
@@ -116,8 +117,9 @@ void Context::ReserveComponentStorage(int index, size_t size, size_t alignment, 
 
 bool Context::OwnsStorage(const void* p) const {
     const auto* at = static_cast<const std::byte*>(p);
-    auto it = std::upper_bound(_chunks.begin(), _chunks.end(), at,
-                               [](const std::byte* a, const StorageChunk& c) { return a < c.begin; });
+    auto it =
+        std::upper_bound(_chunks.begin(), _chunks.end(), at,
+                         [](const std::byte* a, const StorageChunk& c) { return a < c.begin; });
     if (it == _chunks.begin()) {
         return false;
     }
@@ -299,14 +301,17 @@ void Context::OnGroupObserversChanged(const Group& group) {
         auto& listeners = _replaceListenersForIndex[static_cast<size_t>(index)];
         watched.clear();
         listeners.clear();
+        bool collectorsOnly = !_trackerCountsCollectors;
         for (Group* g : _groupsForIndex[static_cast<size_t>(index)]) {
             if (g->hasObservers()) {
                 watched.push_back(g);
+                collectorsOnly = collectorsOnly && g->_collectorsOnly;
             }
             for (const Group::Observer& o : g->_observers) {
                 listeners.push_back({g, o.collector, o.observer});
             }
         }
+        _collectorsOnlyForIndex[static_cast<size_t>(index)] = collectorsOnly ? 1 : 0;
     }
 }
 
@@ -320,6 +325,23 @@ void Context::ThrowNoUniqueEntity(int index) const {
                    "Check has" + name + " before reading it.");
 }
 
+namespace {
+
+// A group brought up to date with an entity that has just gained or lost a component; a
+// group that requires the lost component cannot match any more.
+template <bool kRemoved>
+[[gnu::always_inline]] inline Group::Change UpdateMembership(Group& group, Entity* entity,
+                                                             uint8_t requiresIndex) {
+    if constexpr (kRemoved) {
+        if (requiresIndex != 0) {
+            return group.RemoveEntity(entity);
+        }
+    }
+    return group.HandleEntity(entity);
+}
+
+}  // namespace
+
 template <bool kRemoved>
 [[gnu::always_inline]] inline void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index,
                                                                        IComponent* component) {
@@ -331,21 +353,26 @@ template <bool kRemoved>
         ThrowChangedWhileDelivering(entity);
     }
     // Every group is brought up to date before any observer hears of it; when nobody hears
-    // of what changed, membership is all there is to keep. A group that requires the removed
-    // component cannot match any more: it only loses the entity.
+    // of what changed, membership is all there is to keep.
     [[maybe_unused]] const uint8_t* requiring =
         _groupRequiresIndex[static_cast<size_t>(index)].data();
+    if (_collectorsOnlyForIndex[static_cast<size_t>(index)] != 0) {
+        // Collectors only mark the entity and look at no group, so each can be told as soon
+        // as its group is up to date: what every collector holds afterwards is the same.
+        for (size_t i = 0; i < groups.size(); ++i) {
+            const Group::Change change =
+                UpdateMembership<kRemoved>(*groups[i], entity, requiring[i]);
+            if (groups[i]->Hears(change)) {
+                groups[i]->Dispatch(change, entity, index, component);
+            }
+        }
+        return;
+    }
     bool heard = false;
     for (size_t i = 0; i < groups.size(); ++i) {
-        Group* g = groups[i];
-        Group::Change change;
-        if constexpr (kRemoved) {
-            change = requiring[i] != 0 ? g->RemoveEntity(entity) : g->HandleEntity(entity);
-        } else {
-            change = g->HandleEntity(entity);
-        }
-        g->pendingChange = change;
-        heard |= g->Hears(change);
+        const Group::Change change = UpdateMembership<kRemoved>(*groups[i], entity, requiring[i]);
+        groups[i]->pendingChange = change;
+        heard |= groups[i]->Hears(change);
     }
     if (heard) {
         DispatchPendingChanges(_watchedGroupsForIndex[static_cast<size_t>(index)], entity, index,
@@ -428,7 +455,7 @@ void Entity::NotifyRemoved(int index, IComponent* component) {
             cell = nullptr;
             bits &= bits - 1;
             --_componentCount;
-            _context->UpdateGroupsAddedOrRemoved(this, index, previous);
+            _context->UpdateGroupsAddedOrRemoved<true>(this, index, previous);
             _pools[index].push_back(previous);
         }
     }

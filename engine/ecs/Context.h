@@ -58,9 +58,7 @@ public:
     // The group of a matcher; an equal matcher gives the same group.
     [[nodiscard]] Group& GetGroup(const Matcher& matcher);
 
-    [[nodiscard]] ComponentPool& GetComponentPool(int index) {
-        return _componentPools[index];
-    }
+    [[nodiscard]] ComponentPool& GetComponentPool(int index) { return _componentPools[index]; }
     // Puts `count` fresh instances of a component type into its pool, so that the first busy
     // moments of play recycle instead of allocating. They sit side by side in the index's
     // storage and are handed out in address order.
@@ -181,6 +179,9 @@ private:
     std::vector<std::vector<Group*>> _groupsForIndex;
     // Beside each of those, whether the group's matcher requires the index (all of).
     std::vector<std::vector<uint8_t>> _groupRequiresIndex;
+    // Per index: whether everyone listening to its groups is a collector that records nothing
+    // in the entity (so a change can be told group by group as membership is brought up to date).
+    std::vector<uint8_t> _collectorsOnlyForIndex;
     // Of those, the ones with observers, in the same order.
     std::vector<std::vector<Group*>> _watchedGroupsForIndex;
     // Who hears of a replace at an index: each observer of each watched group, in the order

@@ -259,7 +259,7 @@ private:
     int _creationIndex = 0;
     Context* _context = nullptr;
     ComponentPool* _pools = nullptr;  // the context's recycled instances
-    uint64_t _presentInline[2] = {};             // indices below 128
+    uint64_t _presentInline[2] = {};  // indices below 128
     SafeRetainTracker _owners;
     std::unique_ptr<IRetainTracker> _customTracker;
     std::vector<uint64_t> _presentOwn;  // indices from 128 on

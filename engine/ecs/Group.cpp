@@ -85,7 +85,9 @@ void Group::RemoveObserver(IGroupObserver* observer) {
 
 void Group::OnObserversChanged() {
     _hearing = 0;
+    _collectorsOnly = true;
     for (const Observer& o : _observers) {
+        _collectorsOnly = _collectorsOnly && o.collector != nullptr;
         if (o.collector == nullptr || o.collectsAdded) {
             _hearing |= static_cast<uint8_t>(Change::Added);
         }

@@ -110,7 +110,7 @@ public:
         return Change::None;
     }
     // Out of the group whatever it holds (a destroyed entity).
-    Change RemoveEntity(Entity* entity) {
+    [[gnu::always_inline]] Change RemoveEntity(Entity* entity) {
         if (_entities.Remove(entity)) {
             _snapshot.Invalidate();
             ++_membershipVersion;
@@ -141,7 +141,8 @@ private:
         bool collectsRemoved;
     };
     std::vector<Observer> _observers;
-    uint8_t _hearing = 0;  // the changes some observer hears, as bits of Change
+    uint8_t _hearing = 0;         // the changes some observer hears, as bits of Change
+    bool _collectorsOnly = true;  // every observer is a collector
     void OnObserversChanged();
 };
 

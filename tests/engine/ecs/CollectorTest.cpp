@@ -172,3 +172,60 @@ TEST(Collector, CollectsAfreshAfterEachClearAndLetsGoWhenItGoesAway) {
     EXPECT_EQ(ctx.retainedEntitiesCount(), 0);
     EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
 }
+
+namespace {
+
+// Hears a group and records, at each notice, how many members two other groups hold.
+struct MembershipProbe final : IGroupObserver {
+    Group* first = nullptr;
+    Group* second = nullptr;
+    std::vector<std::pair<int, int>> seen;
+    void Record() { seen.emplace_back(first->count(), second->count()); }
+    void OnEntityAdded(Group&, Entity*, int, IComponent*) override { Record(); }
+    void OnEntityRemoved(Group&, Entity*, int, IComponent*) override { Record(); }
+    void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
+};
+
+}  // namespace
+
+// Collectors over several groups of one component hold the same entities in the same order
+// whether or not another kind of observer listens too; that observer hears only once every
+// group is up to date.
+TEST(Collector, WhatIsCollectedDoesNotDependOnWhoElseListens) {
+    for (const bool withProbe : {false, true}) {
+        TestContext ctx;
+        Group& health = ctx.GetGroup(Matcher::AllOf({kHealth}));
+        Group& either = ctx.GetGroup(Matcher::AnyOf({kHealth, kPosition}));
+        Group& unmarked = ctx.GetGroup(Matcher::AllOf({kHealth}).NoneOf({kMarked}));
+        Group* groups[] = {&health, &either, &unmarked};
+        const GroupEvent events[] = {GroupEvent::Added, GroupEvent::Removed,
+                                     GroupEvent::AddedOrRemoved};
+        Collector all(groups, events);
+        Collector leaving(unmarked, GroupEvent::Removed);
+        MembershipProbe probe;
+        probe.first = &health;
+        probe.second = &unmarked;
+        if (withProbe) {
+            either.AddObserver(&probe);
+        }
+        TestEntity* a = ctx.Create();
+        TestEntity* b = ctx.Create();
+        TestEntity* c = ctx.Create();
+        b->AddPosition(0, 0);
+        c->AddHealth(1);
+        a->AddHealth(2);
+        c->SetMarked(true);
+        b->RemoveComponent(kPosition);
+        a->RemoveComponent(kHealth);
+        const char* with = withProbe ? "with another observer" : "collectors only";
+        EXPECT_EQ(Collected(all), (std::vector<Entity*>{c, a, b})) << with;
+        EXPECT_EQ(Collected(leaving), (std::vector<Entity*>{c, a})) << with;
+        if (withProbe) {
+            // Members of health and unmarked as the probe on `either` hears each change; the
+            // last shows unmarked, a group after `either`, already without a.
+            EXPECT_EQ(probe.seen,
+                      (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {2, 1}, {1, 0}}))
+                << "b joins, c joins, a joins, b leaves, a leaves";
+        }
+    }
+}
