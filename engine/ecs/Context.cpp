@@ -354,25 +354,29 @@ template <bool kRemoved>
     }
     // Every group is brought up to date before any observer hears of it; when nobody hears
     // of what changed, membership is all there is to keep.
+    // Taken once: the groups' own stores could otherwise be read as changing these lists.
+    Group* const* const first = groups.data();
+    const size_t count = groups.size();
     [[maybe_unused]] const uint8_t* requiring =
         _groupRequiresIndex[static_cast<size_t>(index)].data();
     if (_collectorsOnlyForIndex[static_cast<size_t>(index)] != 0) {
         // Collectors only mark the entity and look at no group, so each can be told as soon
         // as its group is up to date: what every collector holds afterwards is the same.
-        for (size_t i = 0; i < groups.size(); ++i) {
-            const Group::Change change =
-                UpdateMembership<kRemoved>(*groups[i], entity, requiring[i]);
-            if (groups[i]->Hears(change)) {
-                groups[i]->Dispatch(change, entity, index, component);
+        for (size_t i = 0; i < count; ++i) {
+            Group* g = first[i];
+            const Group::Change change = UpdateMembership<kRemoved>(*g, entity, requiring[i]);
+            if (g->Hears(change)) {
+                g->Dispatch(change, entity, index, component);
             }
         }
         return;
     }
     bool heard = false;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const Group::Change change = UpdateMembership<kRemoved>(*groups[i], entity, requiring[i]);
-        groups[i]->pendingChange = change;
-        heard |= groups[i]->Hears(change);
+    for (size_t i = 0; i < count; ++i) {
+        Group* g = first[i];
+        const Group::Change change = UpdateMembership<kRemoved>(*g, entity, requiring[i]);
+        g->pendingChange = change;
+        heard |= g->Hears(change);
     }
     if (heard) {
         DispatchPendingChanges(_watchedGroupsForIndex[static_cast<size_t>(index)], entity, index,
