@@ -149,9 +149,16 @@ void Matcher::Finish() {
             }
         }
     };
+    uint64_t noneOfMask[2];
     fill(_allOfMask, _allOf);
     fill(_anyOfMask, _anyOf);
-    fill(_noneOfMask, _noneOf);
+    fill(noneOfMask, _noneOf);
+    _caredMask[0] = _allOfMask[0] | noneOfMask[0];
+    _caredMask[1] = _allOfMask[1] | noneOfMask[1];
+    _hasAnyOf = !_anyOf.empty();
+    if (((_allOfMask[0] & noneOfMask[0]) | (_allOfMask[1] & noneOfMask[1])) != 0) {
+        _masked = false;  // all of and none of share an index: it matches nothing, by indices
+    }
 }
 
 bool Matcher::MatchesByIndices(const Entity& entity) const {

@@ -35,14 +35,16 @@ public:
 
     [[nodiscard]] bool Matches(const Entity& entity) const {
         if (_masked) {
-            // Indices below 128: a test on each of the first two words of the entity's bits.
+            // Indices below 128: one test per word of the entity's bits for all of and none
+            // of together (the bits looked at must be exactly the all-of bits), then any of.
             const uint64_t* bits = entity.componentBits();
-            const bool hasAll = (bits[0] & _allOfMask[0]) == _allOfMask[0] &&
-                                (bits[1] & _allOfMask[1]) == _allOfMask[1];
-            const bool hasNone = ((bits[0] & _noneOfMask[0]) | (bits[1] & _noneOfMask[1])) == 0;
-            const bool hasAny = (_anyOfMask[0] | _anyOfMask[1]) == 0 ||
-                                ((bits[0] & _anyOfMask[0]) | (bits[1] & _anyOfMask[1])) != 0;
-            return hasAll && hasNone && hasAny;
+            const uint64_t b0 = bits[0];
+            const uint64_t b1 = bits[1];
+            if ((((b0 & _caredMask[0]) ^ _allOfMask[0]) | ((b1 & _caredMask[1]) ^ _allOfMask[1])) !=
+                0) {
+                return false;
+            }
+            return !_hasAnyOf || ((b0 & _anyOfMask[0]) | (b1 & _anyOfMask[1])) != 0;
         }
         return MatchesByIndices(entity);
     }
@@ -80,11 +82,13 @@ private:
     std::vector<int> _indices;
     std::span<const std::string_view> _names;
     size_t _hash = 0;
-    // The indices as bit masks, when they are all below 128.
+    // The indices as bit masks, when they are all below 128; the cared mask is all of and
+    // none of together.
     bool _masked = false;
+    bool _hasAnyOf = false;
+    uint64_t _caredMask[2] = {};
     uint64_t _allOfMask[2] = {};
     uint64_t _anyOfMask[2] = {};
-    uint64_t _noneOfMask[2] = {};
 };
 
 struct MatcherHash {

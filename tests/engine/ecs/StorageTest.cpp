@@ -152,6 +152,14 @@ TEST(Matcher, MatchesByBitsAcrossWordsAndByIndicesBeyond128) {
         {130, {129}, {}, {3, 129}, {}, true},
         {130, {129}, {}, {3, 128}, {}, false},
         {130, {5}, {5}, {}, {64, 128}, true},
+        // All of and none of in both words at once, any of beside none of, and an index
+        // both required and excluded (nothing can match).
+        {70, {0, 64, 65}, {0, 64}, {}, {1, 65}, false},
+        {70, {0, 64}, {0, 64}, {}, {1, 65}, true},
+        {70, {2, 64}, {}, {2, 3}, {64}, false},
+        {70, {2, 65}, {}, {2, 3}, {64}, true},
+        {4, {0}, {0}, {}, {0}, false},
+        {4, {}, {0}, {}, {0}, false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> names;
