@@ -21,12 +21,21 @@ void EntitySet::Reserve(size_t capacity) {
     std::copy_n(_slots.get(), _size, slots.get());
     if (_keepCells) {
         auto cells = std::make_unique<IComponent* const*[]>(capacity);
-        std::copy_n(_cells.get(), _size, cells.get());
+        if (_cellsListed) {
+            std::copy_n(_cells.get(), _size, cells.get());
+        }
         _cells = std::move(cells);
     }
     _items = std::move(items);
     _slots = std::move(slots);
     _capacity = capacity;
+}
+
+void EntitySet::ListCells() const {
+    for (size_t i = 0; i < _size; ++i) {
+        _cells[i] = _items[i]->cells();
+    }
+    _cellsListed = true;
 }
 
 void EntitySet::Clear() {

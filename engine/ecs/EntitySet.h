@@ -33,9 +33,10 @@ protected:
 // removed (the last member then takes the removed member's place). Beside the members the set
 // keeps their slots in the same order, so that removing or clearing reads no entity object.
 // Slot tables grow only when the context makes more entity objects than they have room for,
-// so recycled entities never allocate here. A set made with keepCells also lists where each
+// so recycled entities never allocate here. A set made with keepCells can also list where each
 // member's component cells are, in the same order, so a walk can read the components without
-// touching the entity objects. The lists share one count and one room, so a change keeps them
+// touching the entity objects; the list is made the first time it is asked for (its room is
+// kept from the start) and kept current from then on, so a set nobody walks pays nothing for it. The lists share one count and one room, so a change keeps them
 // in step with a single check.
 class EntitySet {
 public:
@@ -72,7 +73,7 @@ public:
         _positionBySlot[s] = static_cast<int>(at);
         _items[at] = entity;
         _slots[at] = slot;
-        if (_keepCells) {
+        if (_cellsListed) {
             _cells[at] = entity->cells();
         }
         return true;
@@ -89,7 +90,7 @@ public:
         _slots[position] = lastSlot;
         _positionBySlot[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
         _positionBySlot[s] = -1;
-        if (_keepCells) {
+        if (_cellsListed) {
             _cells[position] = _cells[last];
         }
         return true;
@@ -115,12 +116,19 @@ public:
     // The members' component cells (Entity::cells()), in the order of items(); empty unless
     // made with keepCells.
     std::span<IComponent* const* const> cells() const {
-        return {_cells.get(), _keepCells ? _size : 0};
+        if (!_keepCells) {
+            return {};
+        }
+        if (!_cellsListed) [[unlikely]] {
+            ListCells();
+        }
+        return {_cells.get(), _size};
     }
 
 private:
     void Grow(size_t slot);
     void Reserve(size_t capacity);
+    void ListCells() const;
 
     std::unique_ptr<Entity*[]> _items;
     std::unique_ptr<int[]> _slots;  // _slots[i] is _items[i]'s slot
@@ -129,6 +137,7 @@ private:
     size_t _capacity = 0;
     std::vector<int> _positionBySlot;
     bool _keepCells;
+    mutable bool _cellsListed = false;  // _cells is filled and kept current
 };
 
 // The entities a collector holds: each once, in the order first added. Membership is a mark

@@ -35,9 +35,26 @@ TEST(Walk, HandsEveryMemberItsOwnComponentsInMemberOrderAfterMembersLeftAndJoine
     TestContext ctx;
     TestGroup group(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition})));
     // Across more than one block of slots, with members leaving from the middle and recycled
-    // entities joining: the walk must stay in step with members().
+    // entities joining: the walk must stay in step with members(), both when the group is first
+    // walked after all that and when it was walked early on and then kept changing.
+    auto expectInStep = [&group] {
+        std::vector<Seen> seen = Walk(group);
+        auto members = group.group().members();
+        ASSERT_EQ(seen.size(), members.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].entity, members[i]);
+            const auto* health = static_cast<const Health*>(seen[i].entity->GetComponent(kHealth));
+            EXPECT_EQ(seen[i].health, health->value);
+            EXPECT_EQ(seen[i].x, seen[i].entity->position().x);
+            EXPECT_EQ(static_cast<float>(seen[i].health), seen[i].x);
+        }
+    };
+    TestGroup walkedEarly(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition}).NoneOf({kName})));
     std::vector<TestEntity*> made;
     for (int i = 0; i < 600; ++i) {
+        if (i == 10) {
+            EXPECT_EQ(Walk(walkedEarly).size(), 10U);
+        }
         TestEntity* e = ctx.Create();
         e->AddHealth(i);
         e->AddPosition(static_cast<float>(i), 0);
@@ -57,15 +74,14 @@ TEST(Walk, HandsEveryMemberItsOwnComponentsInMemberOrderAfterMembersLeftAndJoine
         e->AddHealth(1000 + i);
     }
 
-    std::vector<Seen> seen = Walk(group);
-    auto members = group.group().members();
-    ASSERT_EQ(seen.size(), members.size());
-    for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].entity, members[i]);
-        const auto* health = static_cast<const Health*>(seen[i].entity->GetComponent(kHealth));
-        EXPECT_EQ(seen[i].health, health->value);
-        EXPECT_EQ(seen[i].x, seen[i].entity->position().x);
-        EXPECT_EQ(static_cast<float>(seen[i].health), seen[i].x);
+    expectInStep();
+    std::vector<Seen> early = Walk(walkedEarly);
+    std::vector<Seen> late = Walk(group);
+    ASSERT_EQ(early.size(), late.size());
+    // The same entities in the same order: both groups saw the same changes in the same order.
+    for (size_t i = 0; i < early.size(); ++i) {
+        EXPECT_EQ(early[i].entity, late[i].entity);
+        EXPECT_EQ(early[i].health, late[i].health);
     }
 
     int fromComponentsOnly = 0;
