@@ -25,7 +25,7 @@ class Context;
 // themselves are found through its context's tables, one column per component index, at the
 // entity's slot. Entities made one after another take neighbouring slots, so a walk over a
 // group reads each column in order.
-class Entity {
+class alignas(64) Entity {
 public:
     virtual ~Entity();
     Entity(const Entity&) = delete;
@@ -248,18 +248,20 @@ private:
     uint64_t& Word(unsigned w) { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
     uint64_t Word(unsigned w) const { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
 
-    // Read on every access: kept together at the front.
+    // Read on every access: together in the object's first cache line (the vtable pointer
+    // comes first), so that making, changing and destroying an entity touches one line, and
+    // its retains a second.
     IComponent** _row = nullptr;  // this slot's cell in the first column of its block
-    int _slot = 0;
-    int _totalComponents = 0;
-    bool _enabled = false;
-    bool _heldByContext = false;     // the context's hold, with the safe tracker
-    bool _hasCustomTracker = false;  // _customTracker is set
-    int _componentCount = 0;
-    int _creationIndex = 0;
     Context* _context = nullptr;
     ComponentPool* _pools = nullptr;  // the context's recycled instances
     uint64_t _presentInline[2] = {};  // indices below 128
+    int _slot = 0;
+    int _totalComponents = 0;
+    int _componentCount = 0;
+    bool _enabled = false;
+    bool _heldByContext = false;     // the context's hold, with the safe tracker
+    bool _hasCustomTracker = false;  // _customTracker is set
+    int _creationIndex = 0;
     SafeRetainTracker _owners;
     std::unique_ptr<IRetainTracker> _customTracker;
     std::vector<uint64_t> _presentOwn;  // indices from 128 on
