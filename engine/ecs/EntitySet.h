@@ -36,8 +36,9 @@ protected:
 // so recycled entities never allocate here. A set made with keepCells can also list where each
 // member's component cells are, in the same order, so a walk can read the components without
 // touching the entity objects; the list is made the first time it is asked for (its room is
-// kept from the start) and kept current from then on, so a set nobody walks pays nothing for it. The lists share one count and one room, so a change keeps them
-// in step with a single check.
+// kept from the start) and kept current from then on, so a set nobody walks pays nothing for
+// it. The lists share one count and one room, so a change keeps them in step with a single
+// check.
 class EntitySet {
 public:
     explicit EntitySet(bool keepCells = false)
