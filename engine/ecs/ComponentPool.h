@@ -18,9 +18,7 @@ public:
 
     [[nodiscard]] size_t size() const { return _size; }
     [[nodiscard]] bool empty() const { return _size == 0; }
-    [[nodiscard]] size_t capacity() const { return _capacity; }
     [[nodiscard]] IComponent* back() const { return _items[_size - 1]; }
-    [[nodiscard]] IComponent* operator[](size_t i) const { return _items[i]; }
     [[nodiscard]] IComponent** begin() { return _items.get(); }
     [[nodiscard]] IComponent** end() { return _items.get() + _size; }
     [[nodiscard]] IComponent* const* begin() const { return _items.get(); }
@@ -32,7 +30,6 @@ public:
         }
         _items[_size++] = component;
     }
-    void pop_back() { --_size; }
     // The top instance, taken off; the pool must not be empty.
     [[gnu::always_inline]] IComponent* Take() { return _items[--_size]; }
     void clear() { _size = 0; }

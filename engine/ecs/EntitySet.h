@@ -15,19 +15,6 @@ namespace Brindlewood::Engine {
 inline constexpr size_t kInitialEntitySlots = 256;
 inline constexpr size_t kInitialMembers = 16;
 
-// The members of a set of entities keyed by the entities' storage slots, as a list.
-class EntityList {
-public:
-    std::span<Entity* const> items() const { return _items; }
-    int size() const { return static_cast<int>(_items.size()); }
-    bool empty() const { return _items.empty(); }
-
-protected:
-    EntityList() { _items.reserve(kInitialMembers); }
-
-    std::vector<Entity*> _items;
-};
-
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
 // removed (the last member then takes the removed member's place). Beside the members the set
@@ -144,9 +131,13 @@ private:
 // The entities a collector holds: each once, in the order first added. Membership is a mark
 // per entity slot equal to the list's current generation, so emptying the list is a new
 // generation and touches no entity. Nothing is ever taken out on its own.
-class MarkedEntityList : public EntityList {
+class MarkedEntityList {
 public:
-    MarkedEntityList() : _markBySlot(kInitialEntitySlots, 0) {}
+    MarkedEntityList() : _markBySlot(kInitialEntitySlots, 0) { _items.reserve(kInitialMembers); }
+
+    std::span<Entity* const> items() const { return _items; }
+    int size() const { return static_cast<int>(_items.size()); }
+    bool empty() const { return _items.empty(); }
 
     bool Contains(const Entity* entity) const {
         const auto s = static_cast<size_t>(entity->slot());
@@ -176,6 +167,7 @@ public:
 private:
     void Grow(size_t slot);
 
+    std::vector<Entity*> _items;
     std::vector<uint32_t> _markBySlot;
     uint32_t _generation = 1;
 };
