@@ -8,6 +8,7 @@
 // flag set and cleared). bench/ecs/compare.py prints the ratios from a JSON run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -322,6 +323,40 @@ static void BM_Walk2_RefOwningGroup(benchmark::State& state) {
     ReportPerOp(state, n);
 }
 SIDE_BY_SIDE(BM_Walk2_RefOwningGroup);
+
+// What any store can do whose component instances stay where they are while their entity
+// holds them (as ours do: observers are handed the previous and the current instance, and a
+// reader may keep a reference): the owning group's order, but each member a packed pair of
+// pointers to its two instances, made one after the other as the game makes them. Nothing is
+// checked on the way. The owning group's lead over this is what packing the values themselves
+// in group order buys, which instances that never move can not have.
+static void BM_Walk2_RefStableInstances(benchmark::State& state) {
+    struct Row {
+        const GridPositionComponent* position;
+        const TileFillComponent* fill;
+    };
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<GridPositionComponent>> positions;
+    std::vector<std::unique_ptr<TileFillComponent>> fills;
+    std::vector<Row> rows;
+    for (int i = 0; i < n; ++i) {
+        positions.push_back(std::make_unique<GridPositionComponent>());
+        positions.back()->x = i % 3;
+        positions.back()->y = i / 3;
+        fills.push_back(std::make_unique<TileFillComponent>());
+        fills.back()->index = i % 6;
+        rows.push_back({positions.back().get(), fills.back().get()});
+    }
+    for (auto _ : state) {
+        int sum = 0;
+        for (const Row& row : rows) {
+            sum += row.position->x + row.fill->index;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportPerOp(state, n);
+}
+SIDE_BY_SIDE(BM_Walk2_RefStableInstances);
 
 // Replacing a value on every entity while two collectors and three groups watch it; the
 // collectors are emptied once per pass, as a reactive system does.
