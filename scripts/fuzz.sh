@@ -2,14 +2,14 @@
 # Fuzzes one parser (or all of them) for a fixed time with clang's libFuzzer, under ASan and
 # UBSan, in build-fuzz/:
 #
-#   scripts/fuzz.sh NAME SECONDS     NAME: saved_data, level, wav, or all (SECONDS each)
+#   scripts/fuzz.sh NAME SECONDS     NAME: saved_data, level, wav, ecs, or all (SECONDS each)
 #
 # The corpus grows in build-fuzz/corpus/NAME, seeded from fuzz/corpus/NAME. An input that
 # crashes, hangs or leaks is kept in build-fuzz/findings/NAME/ and the script exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(saved_data level wav)
+targets=(saved_data level wav ecs)
 if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]] || [ "$2" -lt 1 ]; then
   echo "usage: scripts/fuzz.sh NAME SECONDS   (NAME: ${targets[*]} or all)" >&2
   exit 2
