@@ -16,6 +16,8 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _info(std::move(contextInfo)),
       _retainTrackerFactory(retainTrackerFactory ? retainTrackerFactory : &MakeSafeRetainTracker),
       _entityFactory(entityFactory),
+      _entityStride(std::max(entityFactory.size, size_t{1})),
+      _entityAlignment(std::max(entityFactory.alignment, alignof(Entity))),
       _slabs(static_cast<size_t>(totalComponents)),
       _componentPools(static_cast<size_t>(totalComponents)),
       _groupsForIndex(static_cast<size_t>(totalComponents)),
@@ -24,6 +26,12 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
       _replaceListenersForIndex(static_cast<size_t>(totalComponents)),
       _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
+    if (totalComponents < 0 || totalComponents > Entity::kMaxComponents) {
+        throw EcsError(
+            "Context " + _info.name + " was given " + std::to_string(totalComponents) +
+                " components.",
+            "A context has from 0 to " + std::to_string(Entity::kMaxComponents) + " components.");
+    }
     if (static_cast<int>(_info.componentNames.size()) != totalComponents) {
         throw EcsError("Context " + _info.name + " was given " +
                            std::to_string(_info.componentNames.size()) + " component names for " +
@@ -59,7 +67,10 @@ Context::~Context() {
     }
     ClearComponentPools();
     for (Entity* e : _objects) {
-        delete e;
+        e->~Entity();
+    }
+    for (std::byte* chunk : _entityChunks) {
+        ::operator delete(chunk, std::align_val_t(_entityAlignment));
     }
     for (const StorageChunk& chunk : _chunks) {
         ::operator delete(chunk.begin, std::align_val_t(chunk.alignment));
@@ -72,6 +83,31 @@ void Context::GrowColumns(size_t slots) {
         _blocks.push_back(std::make_unique<IComponent*[]>(cellsPerBlock));
     }
     _destroyedHolds.resize(_blocks.size() * Entity::kBlockSlots, 0);
+}
+
+Entity* Context::NewEntityObject() {
+    const size_t slot = _objects.size();
+    GrowColumns(slot + 1);
+    if (slot == _objects.capacity()) {
+        _objects.reserve(slot * 2);  // first, so that a made object is always listed
+    }
+    if (_nextEntity == _entityChunkEnd) {
+        const size_t bytes = _nextEntityChunkCount * _entityStride;
+        _entityChunks.reserve(_entityChunks.size() + 1);
+        auto* chunk =
+            static_cast<std::byte*>(::operator new(bytes, std::align_val_t(_entityAlignment)));
+        _entityChunks.push_back(chunk);
+        _nextEntity = chunk;
+        _entityChunkEnd = chunk + bytes;
+        _nextEntityChunkCount = std::min(_nextEntityChunkCount * 2, Entity::kBlockSlots);
+    }
+    Entity* e = _entityFactory.make(_nextEntity);
+    _nextEntity += _entityStride;
+    _objects.push_back(e);
+    _alive.AddRoom();
+    e->Initialize(this, 0, static_cast<int>(slot), MakeTracker());
+    e->_enabled = false;
+    return e;
 }
 
 void* Context::ComponentStorage(int index, size_t size, size_t alignment) {
@@ -137,16 +173,13 @@ std::unique_ptr<IRetainTracker> Context::MakeTracker() const {
 
 Entity* Context::CreateEntity() {
     Entity* e;
-    if (!_reusable.empty()) {
+    if (!_reusable.empty()) [[likely]] {
         e = _reusable.back();
         _reusable.pop_back();
-        e->Reactivate(_creationIndex++);
     } else {
-        GrowColumns(_objects.size() + 1);
-        e = _entityFactory();
-        e->Initialize(this, _creationIndex++, static_cast<int>(_objects.size()), MakeTracker());
-        _objects.push_back(e);
+        e = NewEntityObject();
     }
+    e->Reactivate(_creationIndex++);
     _alive.Add(e);
     _snapshot.Invalidate();
     if (e->_hasCustomTracker) [[unlikely]] {
@@ -225,11 +258,7 @@ void Context::PrewarmEntities(int count) {
     _objects.reserve(_objects.size() + static_cast<size_t>(count));
     GrowColumns(_objects.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Entity* e = _entityFactory();
-        e->Initialize(this, 0, static_cast<int>(_objects.size()), MakeTracker());
-        e->_enabled = false;
-        _objects.push_back(e);
-        _reusable.push_back(e);
+        _reusable.push_back(NewEntityObject());
     }
 }
 
@@ -447,21 +476,25 @@ void Entity::NotifyRemoved(int index, IComponent* component) {
 }
 
 // Beside the groups' updates, so that a destroy keeps its removals in one loop.
+[[gnu::always_inline]] inline void Entity::RemoveEachOf(uint64_t& bits, int firstIndex) {
+    while (bits != 0) {
+        const int index = firstIndex + std::countr_zero(bits);
+        IComponent*& cell = Cell(index);
+        IComponent* previous = cell;
+        cell = nullptr;
+        bits &= bits - 1;
+        --_componentCount;
+        _context->UpdateGroupsAddedOrRemoved<true>(this, index, previous);
+        _pools[index].push_back(previous);
+    }
+}
+
 [[gnu::always_inline]] inline void Entity::RemoveEachComponent() {
     // In index order; each removal clears its bit before the groups hear of it.
-    const int words = (_totalComponents + 63) / 64;
-    for (int word = 0; word < words; ++word) {
-        uint64_t& bits = Word(static_cast<unsigned>(word));
-        while (bits != 0) {
-            const int index = word * 64 + std::countr_zero(bits);
-            IComponent*& cell = Cell(index);
-            IComponent* previous = cell;
-            cell = nullptr;
-            bits &= bits - 1;
-            --_componentCount;
-            _context->UpdateGroupsAddedOrRemoved<true>(this, index, previous);
-            _pools[index].push_back(previous);
-        }
+    RemoveEachOf(_presentInline[0], 0);
+    RemoveEachOf(_presentInline[1], 64);
+    for (size_t word = 0; word < _presentOwn.size(); ++word) {
+        RemoveEachOf(_presentOwn[word], static_cast<int>(word + 2) * 64);
     }
 }
 
@@ -485,13 +518,19 @@ void Entity::RemoveAllComponents() {
         return;
     }
     // Nothing can collect it any more: the collectors holding it now are all there will be.
-    const int held = _busyCollectors.empty() ? 0 : BusyCollectorsHolding(entity);
-    _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
+    // The count is 0 for every entity that is not destroyed and held, so only a hold is written.
+    int held = 0;
+    if (!_busyCollectors.empty()) [[unlikely]] {
+        held = BusyCollectorsHolding(entity);
+        if (held != 0) {
+            _destroyedHolds[static_cast<size_t>(entity->_slot)] = held;
+        }
+    }
     if (!entity->_heldByContext) [[unlikely]] {
         entity->ThrowCannotRelease(this);
     }
     entity->_heldByContext = false;
-    if (entity->_owners.retainCount() + held == 0) {
+    if (!entity->_hasOwners && held == 0) {
         // Nobody else holds it: straight back to the free list, its owners already none.
         _reusable.push_back(entity);
     } else {

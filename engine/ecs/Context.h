@@ -30,8 +30,6 @@ struct ContextInfo {
     std::vector<ComponentType> componentTypes;
 };
 
-using EntityFactory = Entity* (*)();
-
 // Owns the entities of one kind, their recycled component instances and the groups over them.
 class Context {
 public:
@@ -44,7 +42,9 @@ public:
     // An enabled entity with no components; a recycled one when any is free.
     [[nodiscard]] Entity* CreateEntity();
     void DestroyAllEntities();
-    [[nodiscard]] bool HasEntity(const Entity* entity) const { return _alive.Contains(entity); }
+    [[nodiscard]] bool HasEntity(const Entity* entity) const {
+        return entity->_context == this && entity->_enabled;
+    }
 
     // A snapshot of every live entity; safe to walk while changing or destroying them.
     [[nodiscard]] EntitySnapshot GetEntities() { return _snapshot.Get(_alive.items()); }
@@ -157,7 +157,52 @@ private:
     EntityFactory _entityFactory;
 
     std::vector<Entity*> _objects;  // by slot; owned
-    EntitySet _alive;
+    // The live entities, listed as an unordered set lists them: a destroyed entity's place is
+    // taken by the last one. There is room for every entity object from the moment it is made,
+    // so adding and removing check nothing; an entity is live exactly while it is enabled.
+    class LiveEntities {
+    public:
+        [[nodiscard]] std::span<Entity* const> items() const { return {_items.data(), _size}; }
+        [[nodiscard]] int size() const { return static_cast<int>(_size); }
+        // Room for the entity object of the next slot.
+        void AddRoom() {
+            _items.push_back(nullptr);
+            _slots.push_back(0);
+            _positionBySlot.push_back(0);
+        }
+        void Add(Entity* entity) {
+            const size_t at = _size++;
+            _items[at] = entity;
+            _slots[at] = entity->_slot;
+            _positionBySlot[static_cast<size_t>(entity->_slot)] = static_cast<int>(at);
+        }
+        void Remove(const Entity* entity) {
+            const int at = _positionBySlot[static_cast<size_t>(entity->_slot)];
+            const size_t last = --_size;
+            const int lastSlot = _slots[last];
+            _items[static_cast<size_t>(at)] = _items[last];
+            _slots[static_cast<size_t>(at)] = lastSlot;
+            _positionBySlot[static_cast<size_t>(lastSlot)] = at;
+        }
+
+    private:
+        std::vector<Entity*> _items;
+        std::vector<int> _slots;           // _slots[i] is _items[i]'s slot
+        std::vector<int> _positionBySlot;  // of the live ones
+        size_t _size = 0;
+    };
+    // Entity objects are made in chunks that grow as the context is used, one after another
+    // in slot order, so neighbouring slots share lines and pages. They live until the
+    // context ends.
+    // A new, disabled entity object with the next slot.
+    [[gnu::noinline]] Entity* NewEntityObject();
+    std::vector<std::byte*> _entityChunks;
+    std::byte* _nextEntity = nullptr;
+    std::byte* _entityChunkEnd = nullptr;
+    size_t _entityStride;
+    size_t _entityAlignment;
+    size_t _nextEntityChunkCount = 8;
+    LiveEntities _alive;
     EntitySet _retained;  // destroyed, still retained by an owner
     static constexpr size_t kPoolReserve = 128;
     std::vector<Entity*> _reusable;

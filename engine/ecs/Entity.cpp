@@ -27,13 +27,14 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
     _slot = slot;
     _enabled = true;
     _componentCount = 0;
-    _totalComponents = context->totalComponents();
+    _totalComponents = static_cast<uint16_t>(context->totalComponents());
     const int words = (_totalComponents + 63) / 64;
     _presentInline[0] = _presentInline[1] = 0;
     _presentOwn.assign(words > 2 ? static_cast<size_t>(words - 2) : 0, 0);
     _customTracker = std::move(tracker);
     _hasCustomTracker = _customTracker != nullptr;
     _heldByContext = false;
+    _hasOwners = false;
 }
 
 void Entity::ResetRetains() {
@@ -42,6 +43,7 @@ void Entity::ResetRetains() {
     } else {
         _owners.Reset();
         _heldByContext = false;
+        _hasOwners = false;
     }
 }
 

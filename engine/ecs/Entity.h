@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/ecs/Component.h"
@@ -139,6 +140,7 @@ public:
             SafeRetainTracker::ThrowRetainedTwice(*this);
         }
         _owners.Retain(*this, owner);
+        _hasOwners = true;
     }
     void Release(const void* owner) {
         if (_hasCustomTracker) [[unlikely]] {
@@ -148,7 +150,9 @@ public:
                 ThrowCannotRelease(owner);
             }
             _heldByContext = false;
-        } else if (!_owners.TryRelease(owner)) [[unlikely]] {
+        } else if (_owners.TryRelease(owner)) [[likely]] {
+            _hasOwners = _owners.retainCount() != 0;
+        } else {
             ThrowCannotRelease(owner);
         }
         if (!_enabled && retainCount() == 0) {
@@ -156,9 +160,9 @@ public:
         }
     }
     [[nodiscard]] int retainCount() const {
-        return _hasCustomTracker
-                   ? _customTracker->retainCount()
-                   : _owners.retainCount() + (_heldByContext ? 1 : 0) + CollectorHoldCount();
+        return _hasCustomTracker ? _customTracker->retainCount()
+                                 : (_hasOwners ? _owners.retainCount() : 0) +
+                                       (_heldByContext ? 1 : 0) + CollectorHoldCount();
     }
     [[nodiscard]] bool IsRetainedBy(const void* owner) const {
         if (_hasCustomTracker) {
@@ -212,6 +216,8 @@ private:
     }
     void ResetRetains();
     void RemoveEachComponent();  // RemoveAllComponents, for a destroy to have inline
+    // Removes the components whose bits are set in one word of them, from firstIndex on.
+    void RemoveEachOf(uint64_t& bits, int firstIndex);
     void ReplaceInternal(int index, IComponent* replacement);
     void ReplaceOrAddOrRemove(int index, IComponent* component);
     // Tell the context's groups of a change (defined beside the context's notices).
@@ -241,6 +247,8 @@ public:
     // The context keeps the cells of this many neighbouring slots together: column by column,
     // each column holding one cell per slot.
     static constexpr size_t kBlockSlots = 256;
+    // The most component indices a context can have.
+    static constexpr int kMaxComponents = UINT16_MAX;
 
 private:
     IComponent*& Cell(int index) const { return _row[static_cast<size_t>(index) * kBlockSlots]; }
@@ -248,23 +256,38 @@ private:
     uint64_t& Word(unsigned w) { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
     uint64_t Word(unsigned w) const { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
 
-    // Read on every access: together in the object's first cache line (the vtable pointer
-    // comes first), so that making, changing and destroying an entity touches one line, and
-    // its retains a second.
+    // Everything making, changing and destroying an entity reads or writes is together in the
+    // object's first cache line (the vtable pointer comes first); its other owners are in the
+    // lines after it, read only when it has any.
     IComponent** _row = nullptr;  // this slot's cell in the first column of its block
     Context* _context = nullptr;
     ComponentPool* _pools = nullptr;  // the context's recycled instances
     uint64_t _presentInline[2] = {};  // indices below 128
     int _slot = 0;
-    int _totalComponents = 0;
-    int _componentCount = 0;
+    int _creationIndex = 0;
+    uint16_t _totalComponents = 0;  // a context has at most kMaxComponents
+    uint16_t _componentCount = 0;
     bool _enabled = false;
     bool _heldByContext = false;     // the context's hold, with the safe tracker
     bool _hasCustomTracker = false;  // _customTracker is set
-    int _creationIndex = 0;
+    bool _hasOwners = false;         // _owners holds anyone
     SafeRetainTracker _owners;
     std::unique_ptr<IRetainTracker> _customTracker;
     std::vector<uint64_t> _presentOwn;  // indices from 128 on
+};
+
+// How a context makes the objects of its entity type: in storage of its own, side by side.
+struct EntityFactory {
+    Entity* (*make)(void* storage);  // constructs an object in storage of size and alignment
+    size_t size;
+    size_t alignment;
+
+    template <class TEntity>
+    static constexpr EntityFactory For() {
+        static_assert(std::is_base_of_v<Entity, TEntity>);
+        return {[](void* storage) -> Entity* { return new (storage) TEntity(); }, sizeof(TEntity),
+                alignof(TEntity)};
+    }
 };
 
 }  // namespace Brindlewood::Engine

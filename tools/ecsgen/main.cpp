@@ -513,8 +513,7 @@ struct Generator {
                 h << ",\n    public I" << c.name << "Entity";
             }
         }
-        h << " {\npublic:\n    static " << kEngine << "::Entity* Create() { return new " << cls
-          << "(); }\n\n";
+        h << " {\npublic:\n";
         h << "    template <class T>\n    static constexpr int kIndexOf = " << ctx.name
           << "ComponentIndex<T>::value;\n\n";
         for (const auto& c : ctx.components) {
@@ -548,7 +547,9 @@ struct Generator {
                 }
             }
         }
-        h << "\nprivate:\n    " << cls << "() = default;\n};\n" << kClose;
+        h << "\nprivate:\n    friend struct " << kEngine << "::EntityFactory;  // makes them\n    "
+          << cls << "() = default;\n};\n"
+          << kClose;
         writer.Write(cls + ".h", h.str());
 
         std::ostringstream s;
@@ -675,8 +676,8 @@ struct Generator {
           << "                  {" << lookup << "::componentNames.begin(), " << lookup
           << "::componentNames.end()},\n                  {" << lookup
           << "::componentTypes.begin(), " << lookup << "::componentTypes.end()}},\n"
-          << "              &" << kEngine << "::MakeSafeRetainTracker, &" << entity
-          << "::Create) {\n";
+          << "              &" << kEngine << "::MakeSafeRetainTracker, " << kEngine
+          << "::EntityFactory::For<" << entity << ">()) {\n";
         for (const auto& c : ctx.components) {
             if (c.kind == Kind::Value && !c.unique) {
                 s << "    PrewarmComponentPool<" << TypeName(c) << ">(" << lookup << "::" << c.name

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "TestContext.h"
 #include "engine/ecs/EcsError.h"
@@ -26,6 +27,48 @@ TEST(Context, CreationIndicesStartAtZeroAndRecycledEntitiesGetNewOnes) {
     EXPECT_EQ(c->creationIndex(), 2);
     EXPECT_TRUE(c->isEnabled());
     EXPECT_EQ(ctx.count(), 2);
+}
+
+TEST(Context, AnEntityBelongsOnlyToItsOwnContextAndOnlyWhileLive) {
+    // Two contexts whose entities sit at the same slots.
+    TestContext first;
+    TestContext second;
+    TestEntity* a = first.Create();
+    TestEntity* b = second.Create();
+    ASSERT_EQ(a->slot(), b->slot());
+    EXPECT_TRUE(first.HasEntity(a));
+    EXPECT_FALSE(first.HasEntity(b));
+    EXPECT_FALSE(second.HasEntity(a));
+    a->Destroy();
+    EXPECT_FALSE(first.HasEntity(a));
+    EXPECT_TRUE(second.HasEntity(b));
+}
+
+TEST(Context, TheLiveEntitiesStayListedAcrossManyMadeAndDestroyed) {
+    // More entities than one batch of entity objects holds, destroyed in a scattered order.
+    TestContext ctx;
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < 700; ++i) {
+        made.push_back(ctx.Create());
+        made.back()->AddHealth(i);
+    }
+    std::set<Entity*> live(made.begin(), made.end());
+    for (size_t i = 0; i < made.size(); i += 3) {
+        made[i]->Destroy();
+        live.erase(made[i]);
+    }
+    for (int i = 0; i < 50; ++i) {
+        live.insert(ctx.Create());
+    }
+    std::set<Entity*> listed;
+    for (Entity* e : ctx.GetEntities()) {
+        EXPECT_TRUE(listed.insert(e).second) << "listed once";
+    }
+    EXPECT_EQ(listed, live);
+    EXPECT_EQ(ctx.count(), static_cast<int>(live.size()));
+    for (Entity* e : live) {
+        EXPECT_TRUE(ctx.HasEntity(e));
+    }
 }
 
 TEST(Context, WalkingASnapshotWhileDestroyingVisitsEveryEntityOnce) {
@@ -174,6 +217,43 @@ TEST(Retain, OwnersRetainOnceAndReleaseOnlyWhatTheyRetain) {
     EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
     EXPECT_EQ(ctx.Create(), e) << "recycled once the last owner let go";
     EXPECT_EQ(e->retainCount(), 1);
+}
+
+TEST(Retain, ADestroyWaitsOnlyForTheOwnersThatStillHoldTheEntity) {
+    // Owners that retain and let go before the destroy; the ones left decide.
+    struct Case {
+        const char* what;
+        int retained;  // owners retaining, in order
+        int released;  // of those, the first ones letting go before the destroy
+    };
+    const Case cases[] = {
+        {"nobody else", 0, 0},
+        {"all let go", 5, 5},
+        {"the first let go, the last holds", 2, 1},
+        {"all hold, beyond those kept inline", 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestContext ctx;
+        TestEntity* e = ctx.Create();
+        std::vector<int> owners(static_cast<size_t>(c.retained));
+        for (int& owner : owners) {
+            e->Retain(&owner);
+        }
+        for (int i = 0; i < c.released; ++i) {
+            e->Release(&owners[static_cast<size_t>(i)]);
+        }
+        e->Destroy();
+        const int holding = c.retained - c.released;
+        EXPECT_EQ(e->retainCount(), holding);
+        EXPECT_EQ(ctx.retainedEntitiesCount(), holding > 0 ? 1 : 0);
+        EXPECT_EQ(ctx.reusableEntitiesCount(), holding > 0 ? 0 : 1);
+        for (int i = c.released; i < c.retained; ++i) {
+            e->Release(&owners[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+        EXPECT_EQ(ctx.Create(), e);
+    }
 }
 
 TEST(Retain, TheContextIsAnOwnerFromCreationUntilTheEntityIsDestroyed) {

@@ -10,6 +10,7 @@
 #include "TestContext.h"
 #include "engine/ecs/Collector.h"
 #include "engine/ecs/Context.h"
+#include "engine/ecs/EcsError.h"
 #include "engine/ecs/Matcher.h"
 
 using namespace EcsTest;
@@ -28,7 +29,6 @@ struct WideTag final : IComponent {
 
 class WideEntity final : public Entity {
 public:
-    static Entity* Create() { return new WideEntity(); }
     void Add(int index, const std::string& text) {
         auto* c = CreateComponent<Tag>(index);
         c->text = text;
@@ -60,8 +60,25 @@ ContextInfo WideInfo(int total, std::vector<std::string>& names) {
 class WideContext final : public Context {
 public:
     WideContext(int total, std::vector<std::string>& names)
-        : Context(total, 0, WideInfo(total, names), &MakeSafeRetainTracker, &WideEntity::Create) {}
+        : Context(total, 0, WideInfo(total, names), &MakeSafeRetainTracker,
+                  EntityFactory::For<WideEntity>()) {}
     WideEntity* Create() { return static_cast<WideEntity*>(CreateEntity()); }
+};
+
+// An entity type that counts how many of its objects were made and ended.
+class CountedEntity final : public Entity {
+public:
+    CountedEntity() { ++made; }
+    ~CountedEntity() override { ++ended; }
+    static inline int made = 0;
+    static inline int ended = 0;
+};
+
+class CountedContext final : public Context {
+public:
+    CountedContext()
+        : Context(kTotal, 0, TestInfo(), &MakeSafeRetainTracker,
+                  EntityFactory::For<CountedEntity>()) {}
 };
 
 }  // namespace
@@ -205,7 +222,8 @@ std::unique_ptr<IRetainTracker> MakeCountingTracker() {
 }
 class CountingContext final : public Context {
 public:
-    CountingContext() : Context(kTotal, 0, TestInfo(), &MakeCountingTracker, &TestEntity::Create) {}
+    CountingContext()
+        : Context(kTotal, 0, TestInfo(), &MakeCountingTracker, EntityFactory::For<TestEntity>()) {}
     TestEntity* Create() { return static_cast<TestEntity*>(CreateEntity()); }
 };
 }  // namespace
@@ -238,4 +256,46 @@ TEST(Storage, AContextsOwnKindOfTrackerAlsoCountsWhatCollectorsHold) {
     EXPECT_EQ(ctx.retainedEntitiesCount(), 1);
     collector.ClearCollectedEntities();
     EXPECT_EQ(ctx.reusableEntitiesCount(), 1);
+}
+
+TEST(Storage, EntityObjectsAreMadeSideBySideAndEndWithTheirContext) {
+    CountedEntity::made = CountedEntity::ended = 0;
+    {
+        CountedContext ctx;
+        ctx.PrewarmEntities(3);
+        std::vector<Entity*> made;
+        for (int i = 0; i < 600; ++i) {
+            made.push_back(ctx.CreateEntity());
+        }
+        for (size_t i = 0; i < made.size(); i += 2) {
+            made[i]->Destroy();
+        }
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_TRUE(ctx.CreateEntity()->isEnabled());
+        }
+        EXPECT_EQ(CountedEntity::made, 600) << "the three made ready come first; recycled "
+                                               "objects are not made again";
+        EXPECT_EQ(CountedEntity::ended, 0);
+        // Objects made one after another are neighbours (here within the second batch of
+        // objects), each on its own cache lines.
+        for (size_t i = 9; i < 20; ++i) {
+            EXPECT_EQ(
+                reinterpret_cast<uintptr_t>(made[i]) - reinterpret_cast<uintptr_t>(made[i - 1]),
+                sizeof(CountedEntity));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(made[i]) % 64, 0u);
+        }
+    }
+    EXPECT_EQ(CountedEntity::ended, 600) << "every object ends with its context";
+}
+
+TEST(Storage, AContextOfMoreComponentsThanAnEntityCanCountIsRefused) {
+    std::vector<std::string> names;
+    try {
+        WideContext ctx(Entity::kMaxComponents + 1, names);
+        ADD_FAILURE() << "made";
+    } catch (const EcsError& error) {
+        EXPECT_NE(std::string(error.what()).find("Context Wide was given 65536 components"),
+                  std::string::npos)
+            << error.what();
+    }
 }

@@ -46,7 +46,6 @@ struct IndexOf<Name> {
 
 class TestEntity final : public Entity {
 public:
-    static Entity* Create() { return new TestEntity(); }
     template <class T>
     static constexpr int kIndexOf = IndexOf<T>::value;
 
@@ -102,7 +101,9 @@ inline ContextInfo TestInfo() {
 
 class TestContext final : public Context {
 public:
-    TestContext() : Context(kTotal, 0, TestInfo(), &MakeSafeRetainTracker, &TestEntity::Create) {}
+    TestContext()
+        : Context(kTotal, 0, TestInfo(), &MakeSafeRetainTracker, EntityFactory::For<TestEntity>()) {
+    }
     TestEntity* Create() { return static_cast<TestEntity*>(CreateEntity()); }
 };
 
