@@ -489,12 +489,20 @@ void Entity::NotifyRemoved(int index, IComponent* component) {
     }
 }
 
-[[gnu::always_inline]] inline void Entity::RemoveEachComponent() {
-    // In index order; each removal clears its bit before the groups hear of it.
-    RemoveEachOf(_presentInline[0], 0);
-    RemoveEachOf(_presentInline[1], 64);
+void Entity::RemoveEachBeyond128() {
     for (size_t word = 0; word < _presentOwn.size(); ++word) {
         RemoveEachOf(_presentOwn[word], static_cast<int>(word + 2) * 64);
+    }
+}
+
+[[gnu::always_inline]] inline void Entity::RemoveEachComponent() {
+    // In index order; each removal clears its bit before the groups hear of it.
+#pragma GCC unroll 1
+    for (int word = 0; word < 2; ++word) {
+        RemoveEachOf(_presentInline[word], word * 64);
+    }
+    if (!_presentOwn.empty()) [[unlikely]] {
+        RemoveEachBeyond128();
     }
 }
 
