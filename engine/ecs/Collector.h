@@ -51,13 +51,20 @@ private:
     friend class Group;
 
     [[gnu::always_inline]] void Collect(Entity* entity) {
-        if (_collected.Add(entity)) {
+        if (_collected.Add(entity, entity->slot())) {
             if (_collected.size() == 1) {
                 _context->OnCollectorBusy(*this);
             }
             if (_retainsEach) [[unlikely]] {
                 entity->Retain(this);
             }
+        }
+    }
+    // Collect, for a context whose entities record no collector's hold (so none is retained
+    // here), with the entity's slot at hand.
+    [[gnu::always_inline]] void CollectUnretained(Entity* entity, int slot) {
+        if (_collected.Add(entity, slot) && _collected.size() == 1) [[unlikely]] {
+            _context->OnCollectorBusy(*this);
         }
     }
     GroupEvent EventFor(const Group& group) const;
@@ -90,6 +97,18 @@ private:
                 o.collector->Collect(entity);
             }
         }
+    }
+}
+
+[[gnu::always_inline]] inline void Group::TellCollectors(Change change, Entity* entity, int slot) {
+    const auto at = static_cast<size_t>(change);
+    Collector* first = _firstCollecting[at];
+    if (first == nullptr) {
+        return;
+    }
+    first->CollectUnretained(entity, slot);
+    for (Collector* c : _moreCollecting[at]) {
+        c->CollectUnretained(entity, slot);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/ecs/Component.h"
@@ -45,6 +46,25 @@ private:
     std::unique_ptr<IComponent*[]> _items;
     size_t _size = 0;
     size_t _capacity = 0;
+};
+
+class Group;
+
+// What a context keeps per component index, reached by each entity in one step from itself:
+// the index's recycled instances (the record is that pool) and, for a change at the index,
+// the first groups over it themselves, so that a change reaches a group one load after the
+// record.
+struct alignas(64) ComponentIndexRecord : ComponentPool {
+    static constexpr size_t kInlineGroups = 8;
+
+    uint32_t groupCount = 0;  // every group over the index
+    // The groups are all below, and everyone listening to them is a collector that records
+    // nothing in the entity, so a change can be told group by group as membership is brought
+    // up to date.
+    bool inlineCollectorsOnly = true;
+    // The first groups in the order made, and whether each one's matcher requires the index.
+    uint8_t requiring[kInlineGroups] = {};
+    Group* groups[kInlineGroups] = {};
 };
 
 }  // namespace Brindlewood::Engine

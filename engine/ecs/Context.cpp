@@ -20,9 +20,9 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _entityAlignment(std::max(entityFactory.alignment, alignof(Entity))),
       _slabs(static_cast<size_t>(totalComponents)),
       _componentPools(static_cast<size_t>(totalComponents)),
+      _collectorsOnlyForIndex(static_cast<size_t>(totalComponents), 1),
       _groupsForIndex(static_cast<size_t>(totalComponents)),
       _groupRequiresIndex(static_cast<size_t>(totalComponents)),
-      _collectorsOnlyForIndex(static_cast<size_t>(totalComponents), 1),
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
       _replaceListenersForIndex(static_cast<size_t>(totalComponents)),
       _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
@@ -236,6 +236,7 @@ Group& Context::GetGroup(const Matcher& matcher) {
     for (int index : matcher.indices()) {
         _groupsForIndex[static_cast<size_t>(index)].push_back(&g);
         _groupRequiresIndex[static_cast<size_t>(index)].push_back(matcher.Requires(index) ? 1 : 0);
+        ListGroupsOfIndex(index);
     }
     if (matcher.allOfIndices().empty() && matcher.anyOfIndices().empty()) {
         _groupsOfNoComponents.push_back(&g);
@@ -341,6 +342,20 @@ void Context::OnGroupObserversChanged(const Group& group) {
             }
         }
         _collectorsOnlyForIndex[static_cast<size_t>(index)] = collectorsOnly ? 1 : 0;
+        ListGroupsOfIndex(index);
+    }
+}
+
+void Context::ListGroupsOfIndex(int index) {
+    const auto i = static_cast<size_t>(index);
+    ComponentIndexRecord& record = _componentPools[i];
+    const std::vector<Group*>& groups = _groupsForIndex[i];
+    record.groupCount = static_cast<uint32_t>(groups.size());
+    record.inlineCollectorsOnly =
+        groups.size() <= ComponentIndexRecord::kInlineGroups && _collectorsOnlyForIndex[i] != 0;
+    for (size_t k = 0; k < ComponentIndexRecord::kInlineGroups; ++k) {
+        record.groups[k] = k < groups.size() ? groups[k] : nullptr;
+        record.requiring[k] = k < groups.size() ? _groupRequiresIndex[i][k] : 0;
     }
 }
 
@@ -354,62 +369,84 @@ void Context::ThrowNoUniqueEntity(int index) const {
                    "Check has" + name + " before reading it.");
 }
 
-namespace {
-
-// A group brought up to date with an entity that has just gained or lost a component; a
-// group that requires the lost component cannot match any more.
 template <bool kRemoved>
-[[gnu::always_inline]] inline Group::Change UpdateMembership(Group& group, Entity* entity,
-                                                             uint8_t requiresIndex) {
-    if constexpr (kRemoved) {
-        if (requiresIndex != 0) {
-            return group.RemoveEntity(entity);
+[[gnu::always_inline]] inline void Context::UpdateGroupsTellingCollectors(Group* const* groups,
+                                                                          const uint8_t* requiring,
+                                                                          size_t count,
+                                                                          Entity* entity) {
+    // Collectors only mark the entity and look at no group, so each can be told as soon as its
+    // group is up to date: what every collector holds afterwards is the same. Nothing here
+    // changes the entity, so its slot is read once.
+    const int slot = entity->_slot;
+    const uint64_t* const bits = entity->_presentInline;
+    Group* const* const end = groups + count;
+    for (Group* const* at = groups; at != end; ++at, ++requiring) {
+        Group* g = *at;
+        Group::Change change;
+        if (kRemoved && *requiring != 0) {
+            // A group that requires the lost component cannot match any more.
+            change = g->RemoveSlot(slot);
+        } else {
+            change = g->HandleEntity(entity, slot, bits[0], bits[1]);
         }
+        g->TellCollectors(change, entity, slot);
     }
-    return group.HandleEntity(entity);
 }
-
-}  // namespace
 
 template <bool kRemoved>
 [[gnu::always_inline]] inline void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index,
                                                                        IComponent* component) {
-    const auto& groups = _groupsForIndex[static_cast<size_t>(index)];
+    const ComponentIndexRecord& record = entity->_pools[index];
+    if (record.inlineCollectorsOnly && _dispatchDepth == 0) [[likely]] {
+        UpdateGroupsTellingCollectors<kRemoved>(record.groups, record.requiring,
+                                                record.groupCount, entity);
+        return;
+    }
+    UpdateGroupsOutOfLine<kRemoved>(entity, index, component);
+}
+
+template <bool kRemoved>
+[[gnu::noinline]] void Context::UpdateGroupsOutOfLine(Entity* entity, int index,
+                                                      IComponent* component) {
+    const auto i = static_cast<size_t>(index);
+    const std::vector<Group*>& groups = _groupsForIndex[i];
     if (groups.empty()) {
         return;
     }
-    if (_dispatchDepth > 0) [[unlikely]] {
+    if (_dispatchDepth > 0) {
         ThrowChangedWhileDelivering(entity);
     }
-    // Every group is brought up to date before any observer hears of it; when nobody hears
-    // of what changed, membership is all there is to keep.
-    // Taken once: the groups' own stores could otherwise be read as changing these lists.
-    Group* const* const first = groups.data();
-    const size_t count = groups.size();
-    [[maybe_unused]] const uint8_t* requiring =
-        _groupRequiresIndex[static_cast<size_t>(index)].data();
-    if (_collectorsOnlyForIndex[static_cast<size_t>(index)] != 0) {
-        // Collectors only mark the entity and look at no group, so each can be told as soon
-        // as its group is up to date: what every collector holds afterwards is the same.
-        for (size_t i = 0; i < count; ++i) {
-            Group* g = first[i];
-            const Group::Change change = UpdateMembership<kRemoved>(*g, entity, requiring[i]);
-            if (g->Hears(change)) {
-                g->Dispatch(change, entity, index, component);
-            }
-        }
-        return;
+    if (_collectorsOnlyForIndex[i] != 0) {
+        UpdateGroupsTellingCollectors<kRemoved>(groups.data(), _groupRequiresIndex[i].data(),
+                                                groups.size(), entity);
+    } else {
+        UpdateGroupsThenTell<kRemoved>(entity, index, component);
     }
+}
+
+template <bool kRemoved>
+void Context::UpdateGroupsThenTell(Entity* entity, int index, IComponent* component) {
+    // Every group is brought up to date before any observer hears of it.
+    // Taken once: the groups' own stores could otherwise be read as changing these lists.
+    const auto at = static_cast<size_t>(index);
+    Group* const* const first = _groupsForIndex[at].data();
+    const uint8_t* const requiring = _groupRequiresIndex[at].data();
+    const size_t count = _groupsForIndex[at].size();
     bool heard = false;
     for (size_t i = 0; i < count; ++i) {
         Group* g = first[i];
-        const Group::Change change = UpdateMembership<kRemoved>(*g, entity, requiring[i]);
+        Group::Change change;
+        if (kRemoved && requiring[i] != 0) {
+            change = g->RemoveEntity(entity);
+        } else {
+            change = g->HandleEntity(entity);
+        }
         g->pendingChange = change;
         heard |= g->Hears(change);
     }
+    // When nobody hears of what changed, membership is all there is to keep.
     if (heard) {
-        DispatchPendingChanges(_watchedGroupsForIndex[static_cast<size_t>(index)], entity, index,
-                               component);
+        DispatchPendingChanges(_watchedGroupsForIndex[at], entity, index, component);
     }
 }
 
@@ -471,8 +508,11 @@ void Entity::NotifyAdded(int index, IComponent* component) {
     _context->UpdateGroupsAddedOrRemoved<false>(this, index, component);
 }
 
-void Entity::NotifyRemoved(int index, IComponent* component) {
+void Entity::NotifyRemoved(int index, IComponent* component, const IComponent* kept) {
     _context->UpdateGroupsAddedOrRemoved<true>(this, index, component);
+    if (component != kept) {
+        _pools[index].push_back(component);
+    }
 }
 
 // Beside the groups' updates, so that a destroy keeps its removals in one loop.

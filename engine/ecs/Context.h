@@ -119,6 +119,22 @@ private:
     // kRemoved: the entity has just lost the component at index (else it has just gained it).
     template <bool kRemoved>
     void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
+    // The same when not only collectors listen: every group is brought up to date before any
+    // observer hears of it.
+    template <bool kRemoved>
+    void UpdateGroupsThenTell(Entity* entity, int index, IComponent* component);
+    // Any change the inline path does not take: none when no group is over the index, the
+    // error while an event is delivered, more groups than the record holds, or observers
+    // other than collectors.
+    template <bool kRemoved>
+    void UpdateGroupsOutOfLine(Entity* entity, int index, IComponent* component);
+    // Brings each group up to date and tells its collectors at once (see
+    // ComponentIndexRecord::inlineCollectorsOnly).
+    template <bool kRemoved>
+    static void UpdateGroupsTellingCollectors(Group* const* groups, const uint8_t* requiring,
+                                              size_t count, Entity* entity);
+    // Brings the list of what a change at this index reads first up to date.
+    void ListGroupsOfIndex(int index);
     [[noreturn]] void ThrowChangedWhileDelivering(const Entity* entity) const;
     // A destroyed entity, its components gone, out of the groups that an entity without
     // components still matches (those of "none of" alone).
@@ -219,14 +235,15 @@ private:
     std::vector<ComponentSlab> _slabs;
     std::vector<StorageChunk> _chunks;  // sorted by address
 
-    std::vector<ComponentPool> _componentPools;
+    // Per index, its pool and the first of the lists above.
+    std::vector<ComponentIndexRecord> _componentPools;
+    // Per index: whether everyone listening to its groups is a collector that records nothing
+    // in the entity.
+    std::vector<uint8_t> _collectorsOnlyForIndex;
     std::unordered_map<Matcher, std::unique_ptr<Group>, MatcherHash> _groups;
     std::vector<std::vector<Group*>> _groupsForIndex;
     // Beside each of those, whether the group's matcher requires the index (all of).
     std::vector<std::vector<uint8_t>> _groupRequiresIndex;
-    // Per index: whether everyone listening to its groups is a collector that records nothing
-    // in the entity (so a change can be told group by group as membership is brought up to date).
-    std::vector<uint8_t> _collectorsOnlyForIndex;
     // Of those, the ones with observers, in the same order.
     std::vector<std::vector<Group*>> _watchedGroupsForIndex;
     // Who hears of a replace at an index: each observer of each watched group, in the order

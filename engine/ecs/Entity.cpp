@@ -149,6 +149,17 @@ void Entity::RefuseRemove(int index) const {
                    "Check has" + name + " before removing it.");
 }
 
+void Entity::RefuseFlag(int index, bool value) const {
+    const char* action = value ? "add" : "remove";
+    if (!_enabled) {
+        ThrowNotEnabled(action, index);
+    }
+    CheckIndex(index, action);
+    throw EcsError("Cannot change flag index " + std::to_string(index) + " on " + ToString() +
+                       " of context " + contextName() + ".",
+                   "Use the component constants of the context's lookup table.");
+}
+
 void Entity::ReplaceOrAddOrRemove(int index, IComponent* component) {
     if (!_enabled) [[unlikely]] {
         if (component != nullptr &&
@@ -175,7 +186,8 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
         } else {
             Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
             --_componentCount;
-            NotifyRemoved(index, previous);
+            NotifyRemoved(index, previous, nullptr);
+            return;
         }
         _pools[index].push_back(previous);
     } else {

@@ -60,6 +60,52 @@ public:
     [[gnu::always_inline]] void RemoveFlagComponent(int index, const IComponent* sharedInstance) {
         RemoveAndRecycle(index, sharedInstance);
     }
+    // Whether the component at a fixed index is held. The bits of indices below 128 are always
+    // in the entity object, so those need no range check (an index past the context's count
+    // reads as absent).
+    template <int kIndex>
+    [[nodiscard]] bool HasComponentAt() const {
+        static_assert(kIndex >= 0);
+        if constexpr (kIndex < 128) {
+            return ((_presentInline[kIndex / 64] >> (kIndex % 64)) & 1U) != 0;
+        } else {
+            return HasComponent(kIndex);
+        }
+    }
+    // Turns the flag at a fixed index on or off; writing the state it has does nothing. On
+    // takes an instance from the pool, or the shared one when the pool is empty; off puts
+    // only the flag's own instances back in the pool.
+    template <int kIndex>
+    [[gnu::always_inline]] void SetFlagAt(bool value, IComponent* sharedInstance) {
+        if (value == HasComponentAt<kIndex>()) {
+            return;
+        }
+        if constexpr (kIndex < 128) {
+            if (!_enabled || _totalComponents <= kIndex) [[unlikely]] {
+                RefuseFlag(kIndex, value);
+            }
+            constexpr uint64_t kBit = uint64_t{1} << (kIndex % 64);
+            IComponent*& cell = Cell(kIndex);
+            if (value) {
+                ComponentPool& pool = _pools[kIndex];
+                IComponent* component = pool.empty() ? sharedInstance : pool.Take();
+                cell = component;
+                _presentInline[kIndex / 64] |= kBit;
+                ++_componentCount;
+                NotifyAdded(kIndex, component);
+            } else {
+                IComponent* previous = cell;
+                cell = nullptr;
+                _presentInline[kIndex / 64] &= ~kBit;
+                --_componentCount;
+                NotifyRemoved(kIndex, previous, sharedInstance);
+            }
+        } else if (value) {
+            AddComponent(kIndex, CreateFlagComponent(kIndex, sharedInstance));
+        } else {
+            RemoveFlagComponent(kIndex, sharedInstance);
+        }
+    }
     // Replaces the component at index, or adds it when the entity has none there; nullptr removes.
     [[gnu::always_inline]] void ReplaceComponent(int index, IComponent* component) {
         if (_enabled && component != nullptr && HasComponent(index)) [[likely]] {
@@ -198,10 +244,7 @@ private:
             cell = nullptr;
             Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
             --_componentCount;
-            NotifyRemoved(index, previous);
-            if (previous != kept) {
-                _pools[index].push_back(previous);
-            }
+            NotifyRemoved(index, previous, kept);
             return;
         }
         RefuseRemove(index);
@@ -223,11 +266,14 @@ private:
     void ReplaceOrAddOrRemove(int index, IComponent* component);
     // Tell the context's groups of a change (defined beside the context's notices).
     void NotifyAdded(int index, IComponent* component);
-    void NotifyRemoved(int index, IComponent* component);
+    // Then puts the removed instance in the index's pool, unless it is `kept`.
+    void NotifyRemoved(int index, IComponent* component, const IComponent* kept);
     void NotifyReplaced(int index, IComponent* previous, IComponent* current);
     // The errors of adding and removing; a refused instance goes back to its pool.
     [[noreturn]] void RefuseAdd(int index, IComponent* component);
     [[noreturn]] void RefuseRemove(int index) const;
+    // The error of turning a flag on or off on an entity that cannot take it.
+    [[noreturn]] void RefuseFlag(int index, bool value) const;
     void CheckIndex(int index, const char* action) const;
     [[noreturn]] void ThrowNotEnabled(const char* action, int index) const;
     void Recycle(IComponent* component);
@@ -262,7 +308,7 @@ private:
     // lines after it, read only when it has any.
     IComponent** _row = nullptr;  // this slot's cell in the first column of its block
     Context* _context = nullptr;
-    ComponentPool* _pools = nullptr;  // the context's recycled instances
+    ComponentIndexRecord* _pools = nullptr;  // the context's recycled instances and groups
     uint64_t _presentInline[2] = {};  // indices below 128
     int _slot = 0;
     int _creationIndex = 0;

@@ -6,12 +6,34 @@
 
 namespace Brindlewood::Engine {
 
+namespace {
+
+// A slot table grown to hold `slot`: at least doubled, the new entries `empty`.
+template <class T>
+void GrowSlotTable(std::unique_ptr<T[]>& table, size_t& count, size_t slot, T empty) {
+    const size_t grown = std::max(slot + 1, count * 2);
+    auto bigger = std::make_unique<T[]>(grown);
+    std::copy_n(table.get(), count, bigger.get());
+    std::fill(bigger.get() + count, bigger.get() + grown, empty);
+    table = std::move(bigger);
+    count = grown;
+}
+
+}  // namespace
+
 void EntitySet::Grow(size_t slot) {
-    _positionBySlot.resize(std::max(slot + 1, _positionBySlot.size() * 2), -1);
+    GrowSlotTable(_positionBySlot, _slotCount, slot, -1);
 }
 
 void MarkedEntityList::Grow(size_t slot) {
-    _markBySlot.resize(std::max(slot + 1, _markBySlot.size() * 2), 0);
+    GrowSlotTable(_markBySlot, _slotCount, slot, uint32_t{0});
+}
+
+void MarkedEntityList::Reserve(size_t capacity) {
+    auto items = std::make_unique<Entity*[]>(capacity);
+    std::copy_n(_items.get(), _size, items.get());
+    _items = std::move(items);
+    _capacity = capacity;
 }
 
 void EntitySet::Reserve(size_t capacity) {

@@ -28,8 +28,8 @@ inline constexpr size_t kInitialMembers = 16;
 // check.
 class EntitySet {
 public:
-    explicit EntitySet(bool keepCells = false)
-        : _positionBySlot(kInitialEntitySlots, -1), _keepCells(keepCells) {
+    explicit EntitySet(bool keepCells = false) : _keepCells(keepCells) {
+        Grow(kInitialEntitySlots - 1);
         Reserve(kInitialMembers);
     }
     EntitySet(const EntitySet&) = delete;
@@ -42,45 +42,59 @@ public:
     bool Contains(const Entity* entity) const { return ContainsSlot(entity->slot()); }
     bool ContainsSlot(int slot) const {
         const auto s = static_cast<size_t>(slot);
-        return s < _positionBySlot.size() && _positionBySlot[s] >= 0;
+        return s < _slotCount && _positionBySlot[s] >= 0;
     }
-    [[gnu::always_inline]] bool Add(Entity* entity) {
-        const int slot = entity->slot();
+    [[gnu::always_inline]] bool Add(Entity* entity) { return Add(entity, entity->slot()); }
+    // The same, with the entity's slot already at hand.
+    [[gnu::always_inline]] bool Add(Entity* entity, int slot) {
         const auto s = static_cast<size_t>(slot);
-        if (s < _positionBySlot.size()) {
+        if (s < _slotCount) [[likely]] {
             if (_positionBySlot[s] >= 0) {
                 return false;
             }
         } else {
             Grow(s);
         }
-        if (_size == _capacity) [[unlikely]] {
+        const size_t at = _size;
+        if (at == _capacity) [[unlikely]] {
             Reserve(_capacity * 2);
         }
-        const size_t at = _size++;
-        _positionBySlot[s] = static_cast<int>(at);
-        _items[at] = entity;
-        _slots[at] = slot;
-        if (_cellsListed) {
+        // Each list's address read once: the stores below cannot move them.
+        int* const positions = _positionBySlot.get();
+        Entity** const items = _items.get();
+        int* const slots = _slots.get();
+        const bool cellsListed = _cellsListed;
+        positions[s] = static_cast<int>(at);
+        items[at] = entity;
+        slots[at] = slot;
+        if (cellsListed) {
             _cells[at] = entity->cells();
         }
+        _size = at + 1;
         return true;
     }
-    [[gnu::always_inline]] bool Remove(const Entity* entity) {
-        const auto s = static_cast<size_t>(entity->slot());
-        if (s >= _positionBySlot.size() || _positionBySlot[s] < 0) {
+    [[gnu::always_inline]] bool Remove(const Entity* entity) { return RemoveSlot(entity->slot()); }
+    // Takes out the member at this slot; false when there is none.
+    [[gnu::always_inline]] bool RemoveSlot(int slot) {
+        const auto s = static_cast<size_t>(slot);
+        int* const positions = _positionBySlot.get();
+        if (s >= _slotCount || positions[s] < 0) {
             return false;
         }
-        const auto position = static_cast<size_t>(_positionBySlot[s]);
-        const size_t last = --_size;
-        const int lastSlot = _slots[last];
-        _items[position] = _items[last];
-        _slots[position] = lastSlot;
-        _positionBySlot[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
-        _positionBySlot[s] = -1;
-        if (_cellsListed) {
+        Entity** const items = _items.get();
+        int* const slots = _slots.get();
+        const bool cellsListed = _cellsListed;
+        const auto position = static_cast<size_t>(positions[s]);
+        const size_t last = _size - 1;
+        const int lastSlot = slots[last];
+        items[position] = items[last];
+        slots[position] = lastSlot;
+        positions[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
+        positions[s] = -1;
+        if (cellsListed) {
             _cells[position] = _cells[last];
         }
+        _size = last;
         return true;
     }
     void Clear();
@@ -114,16 +128,19 @@ public:
     }
 
 private:
+    // Room for slots up to and including `slot`.
     void Grow(size_t slot);
     void Reserve(size_t capacity);
     void ListCells() const;
 
+    // Read by every change: the members' lists, their count and room, the slot table.
     std::unique_ptr<Entity*[]> _items;
     std::unique_ptr<int[]> _slots;  // _slots[i] is _items[i]'s slot
     std::unique_ptr<IComponent* const*[]> _cells;
     size_t _size = 0;
     size_t _capacity = 0;
-    std::vector<int> _positionBySlot;
+    std::unique_ptr<int[]> _positionBySlot;  // -1 where the slot's entity is not a member
+    size_t _slotCount = 0;
     bool _keepCells;
     mutable bool _cellsListed = false;  // _cells is filled and kept current
 };
@@ -133,42 +150,59 @@ private:
 // generation and touches no entity. Nothing is ever taken out on its own.
 class MarkedEntityList {
 public:
-    MarkedEntityList() : _markBySlot(kInitialEntitySlots, 0) { _items.reserve(kInitialMembers); }
+    MarkedEntityList() {
+        Grow(kInitialEntitySlots - 1);
+        Reserve(kInitialMembers);
+    }
+    MarkedEntityList(const MarkedEntityList&) = delete;
+    MarkedEntityList& operator=(const MarkedEntityList&) = delete;
 
-    std::span<Entity* const> items() const { return _items; }
-    int size() const { return static_cast<int>(_items.size()); }
-    bool empty() const { return _items.empty(); }
+    std::span<Entity* const> items() const { return {_items.get(), _size}; }
+    int size() const { return static_cast<int>(_size); }
+    bool empty() const { return _size == 0; }
 
     bool Contains(const Entity* entity) const {
         const auto s = static_cast<size_t>(entity->slot());
-        return s < _markBySlot.size() && _markBySlot[s] == _generation;
+        return s < _slotCount && _markBySlot[s] == _generation;
     }
-    [[gnu::always_inline]] bool Add(Entity* entity) {
-        const auto s = static_cast<size_t>(entity->slot());
-        if (s >= _markBySlot.size()) [[unlikely]] {
+    // Adds the entity at this slot unless it is held already; true when it was added.
+    [[gnu::always_inline]] bool Add(Entity* entity, int slot) {
+        const auto s = static_cast<size_t>(slot);
+        if (s >= _slotCount) [[unlikely]] {
             Grow(s);
         }
         uint32_t& mark = _markBySlot[s];
-        if (mark == _generation) {
+        const uint32_t generation = _generation;
+        if (mark == generation) {
             return false;
         }
-        mark = _generation;
-        _items.push_back(entity);
+        mark = generation;
+        const size_t at = _size;
+        if (at == _capacity) [[unlikely]] {
+            Reserve(_capacity * 2);
+        }
+        _items[at] = entity;
+        _size = at + 1;
         return true;
     }
     void Clear() {
-        _items.clear();
+        _size = 0;
         if (++_generation == 0) [[unlikely]] {
-            std::fill(_markBySlot.begin(), _markBySlot.end(), 0);
+            std::fill_n(_markBySlot.get(), _slotCount, 0);
             _generation = 1;
         }
     }
 
 private:
+    // Room for slots up to and including `slot`.
     void Grow(size_t slot);
+    void Reserve(size_t capacity);
 
-    std::vector<Entity*> _items;
-    std::vector<uint32_t> _markBySlot;
+    std::unique_ptr<uint32_t[]> _markBySlot;
+    size_t _slotCount = 0;
+    std::unique_ptr<Entity*[]> _items;
+    size_t _size = 0;
+    size_t _capacity = 0;
     uint32_t _generation = 1;
 };
 

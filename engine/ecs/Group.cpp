@@ -86,6 +86,18 @@ void Group::RemoveObserver(IGroupObserver* observer) {
 void Group::OnObserversChanged() {
     _hearing = 0;
     _collectorsOnly = true;
+    for (size_t at = 0; at < 3; ++at) {
+        _firstCollecting[at] = nullptr;
+        _moreCollecting[at].clear();
+    }
+    auto collecting = [this](Change change, Collector* collector) {
+        const auto at = static_cast<size_t>(change);
+        if (_firstCollecting[at] == nullptr) {
+            _firstCollecting[at] = collector;
+        } else {
+            _moreCollecting[at].push_back(collector);
+        }
+    };
     for (const Observer& o : _observers) {
         _collectorsOnly = _collectorsOnly && o.collector != nullptr;
         if (o.collector == nullptr || o.collectsAdded) {
@@ -93,6 +105,12 @@ void Group::OnObserversChanged() {
         }
         if (o.collector == nullptr || o.collectsRemoved) {
             _hearing |= static_cast<uint8_t>(Change::Removed);
+        }
+        if (o.collector != nullptr && o.collectsAdded) {
+            collecting(Change::Added, o.collector);
+        }
+        if (o.collector != nullptr && o.collectsRemoved) {
+            collecting(Change::Removed, o.collector);
         }
     }
     _context.OnGroupObserversChanged(*this);

@@ -54,7 +54,13 @@ public:
     }
 
     // A snapshot: safe to walk while entities change.
-    [[nodiscard]] EntitySnapshot GetEntities() { return _snapshot.Get(_entities.items()); }
+    [[nodiscard]] EntitySnapshot GetEntities() {
+        if (_snapshotVersion != _membershipVersion) {
+            _snapshot.Invalidate();
+            _snapshotVersion = _membershipVersion;
+        }
+        return _snapshot.Get(_entities.items());
+    }
     // Fills buffer with the current members (cleared first); see Context::GetEntities.
     void GetEntities(std::vector<Entity*>& buffer) const;
     // The one member, nullptr when empty; throws EcsError when it holds more than one.
@@ -67,7 +73,7 @@ public:
         return _entities.cells();
     }
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
-    [[nodiscard]] uint32_t membershipVersion() const { return _membershipVersion; }
+    [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
     // Throws EcsError unless every member is sure to hold each of these indices (the
     // matcher's all-of holds them).
     void CheckMembersHold(std::span<const int> indices) const {
@@ -96,28 +102,37 @@ public:
         return (_hearing & static_cast<uint8_t>(change)) != 0;
     }
     [[gnu::always_inline]] Change HandleEntity(Entity* entity) {
-        if (_matcher.Matches(*entity)) {
-            if (_entities.Add(entity)) {
-                _snapshot.Invalidate();
+        const uint64_t* bits = entity->componentBits();
+        return HandleEntity(entity, entity->slot(), bits[0], bits[1]);
+    }
+    // The same, with the entity's slot and first two words of its bits at hand.
+    [[gnu::always_inline]] Change HandleEntity(Entity* entity, int slot, uint64_t bits0,
+                                               uint64_t bits1) {
+        if (_matcher.Matches(*entity, bits0, bits1)) {
+            if (_entities.Add(entity, slot)) {
                 ++_membershipVersion;
                 return Change::Added;
             }
-        } else if (_entities.Remove(entity)) {
-            _snapshot.Invalidate();
+        } else if (_entities.RemoveSlot(slot)) {
             ++_membershipVersion;
             return Change::Removed;
         }
         return Change::None;
     }
-    // Out of the group whatever it holds (a destroyed entity).
-    [[gnu::always_inline]] Change RemoveEntity(Entity* entity) {
-        if (_entities.Remove(entity)) {
-            _snapshot.Invalidate();
+    // Out of the group whatever it holds (a destroyed entity, or one that lost a component
+    // the matcher requires).
+    [[gnu::always_inline]] Change RemoveEntity(Entity* entity) { return RemoveSlot(entity->slot()); }
+    [[gnu::always_inline]] Change RemoveSlot(int slot) {
+        if (_entities.RemoveSlot(slot)) {
             ++_membershipVersion;
             return Change::Removed;
         }
         return Change::None;
     }
+    // For a group whose observers are all collectors of a context that records no collector's
+    // hold in its entities: the change told to the collectors that collect it, in order.
+    // Defined in Collector.h.
+    [[gnu::always_inline]] inline void TellCollectors(Change change, Entity* entity, int slot);
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
     // Defined in Collector.h, where collectors are complete.
     [[gnu::always_inline]] inline void Dispatch(Change change, Entity* entity, int index,
@@ -128,10 +143,20 @@ public:
 private:
     friend class Context;
 
+    // What a change reads: the matcher (its masks come first), the members, the version and
+    // who is told.
     Matcher _matcher;
-    Context& _context;
     EntitySet _entities{true};
-    uint32_t _membershipVersion = 0;
+    uint64_t _membershipVersion = 0;
+    uint8_t _hearing = 0;         // the changes some observer hears, as bits of Change
+    bool _collectorsOnly = true;  // every observer is a collector
+    // When every observer is a collector: by change (none, added, removed), the first
+    // collector that collects it, kept here so that it is one load away, and the others, in
+    // the order they were added.
+    Collector* _firstCollecting[3] = {};
+    std::vector<Collector*> _moreCollecting[3];
+    Context& _context;
+    uint64_t _snapshotVersion = 0;  // the membership the snapshot cache was last checked at
     SnapshotCache _snapshot;
     // In the order they were added; `collector` is set for collectors.
     struct Observer {
@@ -141,8 +166,6 @@ private:
         bool collectsRemoved;
     };
     std::vector<Observer> _observers;
-    uint8_t _hearing = 0;         // the changes some observer hears, as bits of Change
-    bool _collectorsOnly = true;  // every observer is a collector
     void OnObserversChanged();
 };
 

@@ -159,6 +159,11 @@ void Matcher::Finish() {
     if (((_allOfMask[0] & noneOfMask[0]) | (_allOfMask[1] & noneOfMask[1])) != 0) {
         _masked = false;  // all of and none of share an index: it matches nothing, by indices
     }
+    if (!_masked) {
+        // No entity's bits pass these, so matching goes by the indices.
+        _caredMask[0] = _caredMask[1] = 0;
+        _allOfMask[0] = _allOfMask[1] = ~uint64_t{0};
+    }
 }
 
 bool Matcher::MatchesByIndices(const Entity& entity) const {

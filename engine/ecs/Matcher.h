@@ -34,19 +34,18 @@ public:
         std::initializer_list<std::reference_wrapper<const Matcher>> matchers) const;
 
     [[nodiscard]] bool Matches(const Entity& entity) const {
-        if (_masked) {
-            // Indices below 128: one test per word of the entity's bits for all of and none
-            // of together (the bits looked at must be exactly the all-of bits), then any of.
-            const uint64_t* bits = entity.componentBits();
-            const uint64_t b0 = bits[0];
-            const uint64_t b1 = bits[1];
-            if ((((b0 & _caredMask[0]) ^ _allOfMask[0]) | ((b1 & _caredMask[1]) ^ _allOfMask[1])) !=
-                0) {
-                return false;
-            }
-            return !_hasAnyOf || ((b0 & _anyOfMask[0]) | (b1 & _anyOfMask[1])) != 0;
+        const uint64_t* bits = entity.componentBits();
+        return Matches(entity, bits[0], bits[1]);
+    }
+    // The same, given the entity's bits of indices 0 to 127. One test per word for all of and
+    // none of together (the bits looked at must be exactly the all-of bits), then any of. A
+    // matcher over higher indices has masks that never pass and answers by its indices.
+    [[nodiscard]] bool Matches(const Entity& entity, uint64_t bits0, uint64_t bits1) const {
+        if ((((bits0 & _caredMask[0]) ^ _allOfMask[0]) |
+             ((bits1 & _caredMask[1]) ^ _allOfMask[1])) != 0) {
+            return !_masked && MatchesByIndices(entity);
         }
-        return MatchesByIndices(entity);
+        return !_hasAnyOf || ((bits0 & _anyOfMask[0]) | (bits1 & _anyOfMask[1])) != 0;
     }
 
     // Whether every entity it matches holds the component at index.
@@ -76,19 +75,19 @@ private:
     [[nodiscard]] bool MatchesByIndices(const Entity& entity) const;
     [[nodiscard]] bool RequiresByIndices(int index) const;
 
+    // The indices as bit masks, when they are all below 128 (else masks that match nothing);
+    // the cared mask is all of and none of together. First, as every change reads them.
+    uint64_t _caredMask[2] = {};
+    uint64_t _allOfMask[2] = {~uint64_t{0}, ~uint64_t{0}};
+    uint64_t _anyOfMask[2] = {};
+    bool _masked = false;
+    bool _hasAnyOf = false;
     std::vector<int> _allOf;
     std::vector<int> _anyOf;
     std::vector<int> _noneOf;
     std::vector<int> _indices;
     std::span<const std::string_view> _names;
     size_t _hash = 0;
-    // The indices as bit masks, when they are all below 128; the cared mask is all of and
-    // none of together.
-    bool _masked = false;
-    bool _hasAnyOf = false;
-    uint64_t _caredMask[2] = {};
-    uint64_t _allOfMask[2] = {};
-    uint64_t _anyOfMask[2] = {};
 };
 
 struct MatcherHash {

@@ -64,7 +64,7 @@ public:
         static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
         const Group& group = *_group;
         group.CheckMembersHold(kIndices);
-        const uint32_t version = group.membershipVersion();
+        const uint64_t version = group.membershipVersion();
         const std::span<IComponent* const* const> rows = group.memberCells();
         const std::span<Entity* const> members = group.members();
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -522,7 +522,7 @@ struct Generator {
             std::string idx = lookup + "::" + c.name;
             if (c.kind == Kind::Flag) {
                 h << "    [[nodiscard]] bool is" << c.name << "() const" << over
-                  << " { return HasComponent(" << idx << "); }\n";
+                  << " { return HasComponentAt<" << idx << ">(); }\n";
                 h << "    void is" << c.name << "(bool value)" << over << ";\n";
             } else {
                 // A present component is read straight from its column; the error stays out
@@ -534,7 +534,7 @@ struct Generator {
                   << idx << ");\n        }\n        return *static_cast<const " << type
                   << "*>(c);\n    }\n";
                 h << "    [[nodiscard]] bool has" << c.name << "() const" << over
-                  << " { return HasComponent(" << idx << "); }\n";
+                  << " { return HasComponentAt<" << idx << ">(); }\n";
                 h << "    void Add" << c.name << "(" << Params(catalog, c) << ")" << over << ";\n";
                 h << "    void Replace" << c.name << "(" << Params(catalog, c) << ")" << over
                   << ";\n";
@@ -566,11 +566,7 @@ struct Generator {
             std::string idx = lookup + "::" + c.name;
             if (c.kind == Kind::Flag) {
                 s << "void " << cls << "::is" << c.name << "(bool value) {\n"
-                  << "    if (value == is" << c.name << "()) {\n        return;\n    }\n"
-                  << "    if (value) {\n        AddComponent(" << idx << ", CreateFlagComponent("
-                  << idx << ", &shared" << c.name
-                  << "Component));\n    } else {\n        RemoveFlagComponent(" << idx
-                  << ", &shared" << c.name << "Component);\n    }\n}\n\n";
+                  << "    SetFlagAt<" << idx << ">(value, &shared" << c.name << "Component);\n}\n\n";
                 continue;
             }
             std::string type = TypeName(c);

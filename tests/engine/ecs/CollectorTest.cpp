@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "TestContext.h"
@@ -186,17 +187,39 @@ struct MembershipProbe final : IGroupObserver {
     void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
 };
 
+// Every other group over Health that a context can have, more than a change reaches at once.
+std::vector<Matcher> MoreGroupsOverHealth() {
+    return {Matcher::AllOf({kHealth, kPosition}),         Matcher::AllOf({kHealth, kName}),
+            Matcher::AllOf({kHealth, kMarked}),           Matcher::AllOf({kHealth, kPosition, kName}),
+            Matcher::AnyOf({kHealth, kName}),             Matcher::AnyOf({kHealth, kMarked}),
+            Matcher::AllOf({kHealth}).NoneOf({kPosition}), Matcher::AllOf({kHealth}).NoneOf({kName}),
+            Matcher::AnyOf({kHealth, kName}).NoneOf({kMarked})};
+}
+
 }  // namespace
 
 // Collectors over several groups of one component hold the same entities in the same order
-// whether or not another kind of observer listens too; that observer hears only once every
-// group is up to date.
+// whether or not another kind of observer listens too, and however many other groups there are
+// over the component; that observer hears only once every group is up to date.
 TEST(Collector, WhatIsCollectedDoesNotDependOnWhoElseListens) {
-    for (const bool withProbe : {false, true}) {
+    enum class Others { None, Probe, ManyGroups };
+    for (const Others others : {Others::None, Others::Probe, Others::ManyGroups}) {
+        const bool withProbe = others == Others::Probe;
         TestContext ctx;
         Group& health = ctx.GetGroup(Matcher::AllOf({kHealth}));
         Group& either = ctx.GetGroup(Matcher::AnyOf({kHealth, kPosition}));
+        std::vector<Group*> more;
+        if (others == Others::ManyGroups) {
+            for (const Matcher& m : MoreGroupsOverHealth()) {
+                more.push_back(&ctx.GetGroup(m));
+            }
+        }
+        // Made after the others, so that it is not among the first groups of Health.
         Group& unmarked = ctx.GetGroup(Matcher::AllOf({kHealth}).NoneOf({kMarked}));
+        std::vector<std::unique_ptr<Collector>> onMore;
+        for (Group* g : more) {
+            onMore.push_back(std::make_unique<Collector>(*g, GroupEvent::AddedOrRemoved));
+        }
         Group* groups[] = {&health, &either, &unmarked};
         const GroupEvent events[] = {GroupEvent::Added, GroupEvent::Removed,
                                      GroupEvent::AddedOrRemoved};
@@ -211,15 +234,41 @@ TEST(Collector, WhatIsCollectedDoesNotDependOnWhoElseListens) {
         TestEntity* a = ctx.Create();
         TestEntity* b = ctx.Create();
         TestEntity* c = ctx.Create();
-        b->AddPosition(0, 0);
-        c->AddHealth(1);
-        a->AddHealth(2);
-        c->SetMarked(true);
-        b->RemoveComponent(kPosition);
-        a->RemoveComponent(kHealth);
-        const char* with = withProbe ? "with another observer" : "collectors only";
+        // The other groups' collectors should hold each entity that joined or left, in the
+        // order it first did.
+        std::vector<std::vector<Entity*>> expected(more.size());
+        auto change = [&](TestEntity* e, auto&& act) {
+            std::vector<bool> was;
+            for (Group* g : more) {
+                was.push_back(g->matcher().Matches(*e));
+            }
+            act(e);
+            for (size_t i = 0; i < more.size(); ++i) {
+                auto& list = expected[i];
+                if (more[i]->matcher().Matches(*e) != was[i] &&
+                    std::find(list.begin(), list.end(), e) == list.end()) {
+                    list.push_back(e);
+                }
+            }
+        };
+        change(b, [](TestEntity* e) { e->AddPosition(0, 0); });
+        change(c, [](TestEntity* e) { e->AddHealth(1); });
+        change(a, [](TestEntity* e) { e->AddHealth(2); });
+        change(c, [](TestEntity* e) { e->SetMarked(true); });
+        change(b, [](TestEntity* e) { e->RemoveComponent(kPosition); });
+        change(a, [](TestEntity* e) { e->RemoveComponent(kHealth); });
+        const char* with = withProbe                      ? "with another observer"
+                           : others == Others::ManyGroups ? "with many groups"
+                                                          : "collectors only";
         EXPECT_EQ(Collected(all), (std::vector<Entity*>{c, a, b})) << with;
         EXPECT_EQ(Collected(leaving), (std::vector<Entity*>{c, a})) << with;
+        for (size_t i = 0; i < more.size(); ++i) {
+            for (Entity* e : {a, b, c}) {
+                EXPECT_EQ(more[i]->ContainsEntity(e), more[i]->matcher().Matches(*e))
+                    << more[i]->ToString();
+            }
+            EXPECT_EQ(Collected(*onMore[i]), expected[i]) << more[i]->ToString();
+        }
         if (withProbe) {
             // Members of health and unmarked as the probe on `either` hears each change; the
             // last shows unmarked, a group after `either`, already without a.

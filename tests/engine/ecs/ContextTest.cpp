@@ -140,6 +140,20 @@ TEST(Entity, ChangingADestroyedEntityIsAnError) {
     EXPECT_THROW(e->ReplaceHealth(1), EcsError);
     EXPECT_THROW(e->RemoveComponent(kHealth), EcsError);
     EXPECT_THROW(e->Destroy(), EcsError);
+    // Turning a flag on is a change; turning off one it does not have is not.
+    const size_t pooled = ctx.GetComponentPool(kMarked).size();
+    try {
+        e->SetMarked(true);
+        ADD_FAILURE() << "a destroyed entity took a flag";
+    } catch (const EcsError& error) {
+        EXPECT_NE(std::string(error.what()).find("Cannot add component Marked on Entity_0() of "
+                                                 "context Test: the entity was destroyed."),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_NO_THROW(e->SetMarked(false));
+    EXPECT_FALSE(e->HasComponent(kMarked));
+    EXPECT_EQ(ctx.GetComponentPool(kMarked).size(), pooled);
     e->Release(&ctx + 1);
 }
 

@@ -77,16 +77,10 @@ public:
         c->value = std::move(v);
         AddComponent(kName, c);
     }
+    // As the access layer writes a flag.
     void SetMarked(bool on) {
         static Marked shared;
-        if (on == HasComponent(kMarked)) {
-            return;
-        }
-        if (on) {
-            AddComponent(kMarked, CreateFlagComponent(kMarked, &shared));
-        } else {
-            RemoveFlagComponent(kMarked, &shared);
-        }
+        SetFlagAt<kMarked>(on, &shared);
     }
 };
 
