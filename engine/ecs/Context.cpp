@@ -414,6 +414,7 @@ template <bool kRemoved>
         return;
     }
     if (_dispatchDepth > 0) {
+        entity->TakeBackChange(index, component, kRemoved);
         ThrowChangedWhileDelivering(entity);
     }
     if (_collectorsOnlyForIndex[i] != 0) {

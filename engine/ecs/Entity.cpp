@@ -138,6 +138,23 @@ void Entity::RefuseAdd(int index, IComponent* component) {
                    "Check has" + name + " before adding it, or use Replace" + name + "().");
 }
 
+void Entity::TakeBackChange(int index, IComponent* component, bool removed) {
+    uint64_t& word = Word(static_cast<unsigned>(index) / 64);
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    if (removed) {
+        Cell(index) = component;
+        word |= bit;
+        ++_componentCount;
+        return;
+    }
+    Cell(index) = nullptr;
+    word &= ~bit;
+    --_componentCount;
+    if (!component->IsSharedInstance()) {
+        _pools[index].push_back(component);
+    }
+}
+
 void Entity::RefuseRemove(int index) const {
     if (!_enabled) {
         ThrowNotEnabled("remove", index);

@@ -269,6 +269,9 @@ private:
     // Then puts the removed instance in the index's pool, unless it is `kept`.
     void NotifyRemoved(int index, IComponent* component, const IComponent* kept);
     void NotifyReplaced(int index, IComponent* previous, IComponent* current);
+    // Undoes an add or remove that the groups were not told of (an error follows): the entity
+    // holds again what it held before, and an added instance goes back to its pool.
+    void TakeBackChange(int index, IComponent* component, bool removed);
     // The errors of adding and removing; a refused instance goes back to its pool.
     [[noreturn]] void RefuseAdd(int index, IComponent* component);
     [[noreturn]] void RefuseRemove(int index) const;

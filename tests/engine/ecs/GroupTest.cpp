@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestContext.h"
+#include "engine/ecs/Collector.h"
 #include "engine/ecs/EcsError.h"
 
 using namespace EcsTest;
@@ -180,5 +181,54 @@ TEST(Group, ADestroyedEntityLeavesEveryGroupItIsIn) {
         recycled->SetMarked(true);
         recycled->SetMarked(false);
         EXPECT_TRUE(group.ContainsEntity(recycled));
+    }
+}
+
+namespace {
+
+// On each notice of its group, turns the flag of the entity it is told of on or off.
+struct ChangingObserver final : IGroupObserver {
+    bool turnOn = true;
+    void OnEntityAdded(Group&, Entity* entity, int, IComponent*) override {
+        static_cast<TestEntity*>(entity)->SetMarked(turnOn);
+    }
+    void OnEntityRemoved(Group&, Entity*, int, IComponent*) override {}
+    void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
+};
+
+}  // namespace
+
+// An observer may not change entities while it is told of a change, even a component that only
+// collectors watch; the change it tried is not made, and later changes are heard as usual.
+TEST(Group, AnObserverChangingAnEntityWhileToldIsAnError) {
+    for (const bool turnOn : {true, false}) {
+        TestContext ctx;
+        Group& health = ctx.GetGroup(Matcher::AllOf({kHealth}));
+        Group& marked = ctx.GetGroup(Matcher::AllOf({kMarked}));
+        TestEntity* e = ctx.Create();
+        e->SetMarked(!turnOn);
+        Collector onMarked(marked, GroupEvent::AddedOrRemoved);
+        const size_t pooled = ctx.GetComponentPool(kMarked).size();
+        ChangingObserver observer;
+        observer.turnOn = turnOn;
+        health.AddObserver(&observer);
+        try {
+            e->AddHealth(1);
+            ADD_FAILURE() << "no error";
+        } catch (const EcsError& error) {
+            EXPECT_NE(std::string(error.what()).find("while a group event is being delivered"),
+                      std::string::npos)
+                << error.what();
+        }
+        const char* what = turnOn ? "turning on" : "turning off";
+        EXPECT_TRUE(health.ContainsEntity(e)) << what << ": the change being told was made";
+        EXPECT_EQ(onMarked.count(), 0) << what;
+        EXPECT_EQ(e->HasComponent(kMarked), !turnOn) << what;
+        EXPECT_EQ(marked.ContainsEntity(e), !turnOn) << what;
+        EXPECT_EQ(ctx.GetComponentPool(kMarked).size(), pooled) << what;
+        health.RemoveObserver(&observer);
+        e->SetMarked(turnOn);
+        EXPECT_EQ(marked.ContainsEntity(e), turnOn) << what;
+        EXPECT_EQ(onMarked.count(), 1) << what << ": once nothing is being delivered";
     }
 }
