@@ -107,8 +107,10 @@ private:
         return;
     }
     first->CollectUnretained(entity, slot);
-    for (Collector* c : _moreCollecting[at]) {
-        c->CollectUnretained(entity, slot);
+    if (_collectingMore[at]) [[unlikely]] {
+        for (Collector* c : _moreCollecting[at]) {
+            c->CollectUnretained(entity, slot);
+        }
     }
 }
 

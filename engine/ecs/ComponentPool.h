@@ -48,7 +48,16 @@ private:
     size_t _capacity = 0;
 };
 
+class Collector;
 class Group;
+class IGroupObserver;
+
+// Who hears of a replace at an index: an observer of a group over it.
+struct ReplaceListener {
+    Group* group;
+    Collector* collector;  // or
+    IGroupObserver* observer;
+};
 
 // What a context keeps per component index, reached by each entity in one step from itself:
 // the index's recycled instances (the record is that pool) and, for a change at the index,
@@ -65,6 +74,10 @@ struct alignas(64) ComponentIndexRecord : ComponentPool {
     // The first groups in the order made, and whether each one's matcher requires the index.
     uint8_t requiring[kInlineGroups] = {};
     Group* groups[kInlineGroups] = {};
+    // Who hears of a replace: each observer of each group someone listens to, in the order of
+    // the groups and then of their observers.
+    const ReplaceListener* replaceListeners = nullptr;
+    uint32_t replaceListenerCount = 0;
 };
 
 }  // namespace Brindlewood::Engine

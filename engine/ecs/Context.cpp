@@ -353,6 +353,8 @@ void Context::ListGroupsOfIndex(int index) {
     record.groupCount = static_cast<uint32_t>(groups.size());
     record.inlineCollectorsOnly =
         groups.size() <= ComponentIndexRecord::kInlineGroups && _collectorsOnlyForIndex[i] != 0;
+    record.replaceListeners = _replaceListenersForIndex[i].data();
+    record.replaceListenerCount = static_cast<uint32_t>(_replaceListenersForIndex[i].size());
     for (size_t k = 0; k < ComponentIndexRecord::kInlineGroups; ++k) {
         record.groups[k] = k < groups.size() ? groups[k] : nullptr;
         record.requiring[k] = k < groups.size() ? _groupRequiresIndex[i][k] : 0;
@@ -485,7 +487,10 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
     const int slot = entity->slot();
     const Group* checked = nullptr;
     bool member = false;
-    for (const ReplaceListener& l : _replaceListenersForIndex[static_cast<size_t>(index)]) {
+    const ComponentIndexRecord& record = entity->_pools[index];
+    const ReplaceListener* const end = record.replaceListeners + record.replaceListenerCount;
+    for (const ReplaceListener* at = record.replaceListeners; at != end; ++at) {
+        const ReplaceListener& l = *at;
         if (l.group != checked) {
             checked = l.group;
             member = l.group->_entities.ContainsSlot(slot);
@@ -494,7 +499,12 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
             continue;
         }
         if (l.collector != nullptr) {
-            l.collector->Collect(entity);  // a replace is a removal and an addition at once
+            // A replace is a removal and an addition at once.
+            if (_trackerCountsCollectors) [[unlikely]] {
+                l.collector->Collect(entity);
+            } else {
+                l.collector->CollectUnretained(entity, slot);
+            }
         } else {
             l.observer->OnEntityReplaced(*l.group, entity, index, previous, current);
         }

@@ -248,11 +248,6 @@ private:
     std::vector<std::vector<Group*>> _watchedGroupsForIndex;
     // Who hears of a replace at an index: each observer of each watched group, in the order
     // of the groups and then of their observers, flat, so that a replace walks one list.
-    struct ReplaceListener {
-        Group* group;
-        Collector* collector;  // or
-        IGroupObserver* observer;
-    };
     std::vector<std::vector<ReplaceListener>> _replaceListenersForIndex;
     std::vector<Group*> _groupsOfNoComponents;  // groups whose matcher requires no component
     std::vector<Collector*> _busyCollectors;    // those holding anything

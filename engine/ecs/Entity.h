@@ -77,14 +77,15 @@ public:
     // only the flag's own instances back in the pool.
     template <int kIndex>
     [[gnu::always_inline]] void SetFlagAt(bool value, IComponent* sharedInstance) {
-        if (value == HasComponentAt<kIndex>()) {
-            return;
-        }
         if constexpr (kIndex < 128) {
+            constexpr uint64_t kBit = uint64_t{1} << (kIndex % 64);
+            const bool has = (_presentInline[kIndex / 64] & kBit) != 0;
+            if (value ? has : !has) {
+                return;
+            }
             if (!_enabled || _totalComponents <= kIndex) [[unlikely]] {
                 RefuseFlag(kIndex, value);
             }
-            constexpr uint64_t kBit = uint64_t{1} << (kIndex % 64);
             IComponent*& cell = Cell(kIndex);
             if (value) {
                 ComponentPool& pool = _pools[kIndex];
@@ -100,6 +101,8 @@ public:
                 --_componentCount;
                 NotifyRemoved(kIndex, previous, sharedInstance);
             }
+        } else if (value == HasComponent(kIndex)) {
+            return;
         } else if (value) {
             AddComponent(kIndex, CreateFlagComponent(kIndex, sharedInstance));
         } else {

@@ -63,14 +63,13 @@ public:
         int* const positions = _positionBySlot.get();
         Entity** const items = _items.get();
         int* const slots = _slots.get();
-        const bool cellsListed = _cellsListed;
         positions[s] = static_cast<int>(at);
         items[at] = entity;
         slots[at] = slot;
-        if (cellsListed) {
+        _size = at + 1;
+        if (_cellsListed) {
             _cells[at] = entity->cells();
         }
-        _size = at + 1;
         return true;
     }
     [[gnu::always_inline]] bool Remove(const Entity* entity) { return RemoveSlot(entity->slot()); }
@@ -83,7 +82,6 @@ public:
         }
         Entity** const items = _items.get();
         int* const slots = _slots.get();
-        const bool cellsListed = _cellsListed;
         const auto position = static_cast<size_t>(positions[s]);
         const size_t last = _size - 1;
         const int lastSlot = slots[last];
@@ -91,10 +89,10 @@ public:
         slots[position] = lastSlot;
         positions[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
         positions[s] = -1;
-        if (cellsListed) {
+        _size = last;
+        if (_cellsListed) {
             _cells[position] = _cells[last];
         }
-        _size = last;
         return true;
     }
     void Clear();

@@ -154,6 +154,7 @@ private:
     // collector that collects it, kept here so that it is one load away, and the others, in
     // the order they were added.
     Collector* _firstCollecting[3] = {};
+    bool _collectingMore[3] = {};
     std::vector<Collector*> _moreCollecting[3];
     Context& _context;
     uint64_t _snapshotVersion = 0;  // the membership the snapshot cache was last checked at
