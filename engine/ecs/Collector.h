@@ -107,7 +107,7 @@ private:
         return;
     }
     first->CollectUnretained(entity, slot);
-    if (_collectingMore[at]) [[unlikely]] {
+    if (!_moreCollecting[at].empty()) [[unlikely]] {
         for (Collector* c : _moreCollecting[at]) {
             c->CollectUnretained(entity, slot);
         }

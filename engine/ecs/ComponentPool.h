@@ -67,9 +67,11 @@ struct alignas(64) ComponentIndexRecord : ComponentPool {
     static constexpr size_t kInlineGroups = 8;
 
     uint32_t groupCount = 0;  // every group over the index
-    // The groups are all below, and everyone listening to them is a collector that records
-    // nothing in the entity, so a change can be told group by group as membership is brought
-    // up to date.
+    // Everyone listening to the index's groups is a collector that records nothing in the
+    // entity.
+    bool collectorsOnly = true;
+    // Collectors only, and the groups are all below: a change can be told group by group as
+    // membership is brought up to date.
     bool inlineCollectorsOnly = true;
     // The first groups in the order made, and whether each one's matcher requires the index.
     uint8_t requiring[kInlineGroups] = {};

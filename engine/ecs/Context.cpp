@@ -20,7 +20,6 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _entityAlignment(std::max(entityFactory.alignment, alignof(Entity))),
       _slabs(static_cast<size_t>(totalComponents)),
       _componentPools(static_cast<size_t>(totalComponents)),
-      _collectorsOnlyForIndex(static_cast<size_t>(totalComponents), 1),
       _groupsForIndex(static_cast<size_t>(totalComponents)),
       _groupRequiresIndex(static_cast<size_t>(totalComponents)),
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
@@ -341,7 +340,7 @@ void Context::OnGroupObserversChanged(const Group& group) {
                 listeners.push_back({g, o.collector, o.observer});
             }
         }
-        _collectorsOnlyForIndex[static_cast<size_t>(index)] = collectorsOnly ? 1 : 0;
+        _componentPools[static_cast<size_t>(index)].collectorsOnly = collectorsOnly;
         ListGroupsOfIndex(index);
     }
 }
@@ -352,7 +351,7 @@ void Context::ListGroupsOfIndex(int index) {
     const std::vector<Group*>& groups = _groupsForIndex[i];
     record.groupCount = static_cast<uint32_t>(groups.size());
     record.inlineCollectorsOnly =
-        groups.size() <= ComponentIndexRecord::kInlineGroups && _collectorsOnlyForIndex[i] != 0;
+        groups.size() <= ComponentIndexRecord::kInlineGroups && record.collectorsOnly;
     record.replaceListeners = _replaceListenersForIndex[i].data();
     record.replaceListenerCount = static_cast<uint32_t>(_replaceListenersForIndex[i].size());
     for (size_t k = 0; k < ComponentIndexRecord::kInlineGroups; ++k) {
@@ -400,8 +399,8 @@ template <bool kRemoved>
                                                                        IComponent* component) {
     const ComponentIndexRecord& record = entity->_pools[index];
     if (record.inlineCollectorsOnly && _dispatchDepth == 0) [[likely]] {
-        UpdateGroupsTellingCollectors<kRemoved>(record.groups, record.requiring,
-                                                record.groupCount, entity);
+        UpdateGroupsTellingCollectors<kRemoved>(record.groups, record.requiring, record.groupCount,
+                                                entity);
         return;
     }
     UpdateGroupsOutOfLine<kRemoved>(entity, index, component);
@@ -419,7 +418,7 @@ template <bool kRemoved>
         entity->TakeBackChange(index, component, kRemoved);
         ThrowChangedWhileDelivering(entity);
     }
-    if (_collectorsOnlyForIndex[i] != 0) {
+    if (_componentPools[i].collectorsOnly) {
         UpdateGroupsTellingCollectors<kRemoved>(groups.data(), _groupRequiresIndex[i].data(),
                                                 groups.size(), entity);
     } else {

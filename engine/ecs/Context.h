@@ -237,9 +237,6 @@ private:
 
     // Per index, its pool and the first of the lists above.
     std::vector<ComponentIndexRecord> _componentPools;
-    // Per index: whether everyone listening to its groups is a collector that records nothing
-    // in the entity.
-    std::vector<uint8_t> _collectorsOnlyForIndex;
     std::unordered_map<Matcher, std::unique_ptr<Group>, MatcherHash> _groups;
     std::vector<std::vector<Group*>> _groupsForIndex;
     // Beside each of those, whether the group's matcher requires the index (all of).

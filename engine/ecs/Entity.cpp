@@ -100,12 +100,15 @@ std::string Entity::ToString() const {
 
 void Entity::CheckIndex(int index, const char* action) const {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(_totalComponents)) {
-        throw EcsError(std::string("Cannot ") + action + " component index " +
-                           std::to_string(index) + " on " + ToString() + " of context " +
-                           contextName() + ": the context has " +
-                           std::to_string(_totalComponents) + " components.",
-                       "Use the component constants of the context's lookup table.");
+        ThrowIndexOutOfRange(index, action);
     }
+}
+
+void Entity::ThrowIndexOutOfRange(int index, const char* action) const {
+    throw EcsError(std::string("Cannot ") + action + " component index " + std::to_string(index) +
+                       " on " + ToString() + " of context " + contextName() + ": the context has " +
+                       std::to_string(_totalComponents) + " components.",
+                   "Use the component constants of the context's lookup table.");
 }
 
 void Entity::ThrowNotEnabled(const char* action, int index) const {
@@ -139,17 +142,11 @@ void Entity::RefuseAdd(int index, IComponent* component) {
 }
 
 void Entity::TakeBackChange(int index, IComponent* component, bool removed) {
-    uint64_t& word = Word(static_cast<unsigned>(index) / 64);
-    const uint64_t bit = uint64_t{1} << (index % 64);
     if (removed) {
-        Cell(index) = component;
-        word |= bit;
-        ++_componentCount;
+        Hold(index, component);
         return;
     }
-    Cell(index) = nullptr;
-    word &= ~bit;
-    --_componentCount;
+    Drop(index);
     if (!component->IsSharedInstance()) {
         _pools[index].push_back(component);
     }
@@ -171,10 +168,8 @@ void Entity::RefuseFlag(int index, bool value) const {
     if (!_enabled) {
         ThrowNotEnabled(action, index);
     }
-    CheckIndex(index, action);
-    throw EcsError("Cannot change flag index " + std::to_string(index) + " on " + ToString() +
-                       " of context " + contextName() + ".",
-                   "Use the component constants of the context's lookup table.");
+    // Otherwise the index is past the context's count.
+    ThrowIndexOutOfRange(index, action);
 }
 
 void Entity::ReplaceOrAddOrRemove(int index, IComponent* component) {

@@ -46,9 +46,7 @@ public:
     [[gnu::always_inline]] void AddComponent(int index, IComponent* component) {
         if (_enabled && static_cast<unsigned>(index) < static_cast<unsigned>(_totalComponents) &&
             !HasComponent(index)) [[likely]] {
-            Cell(index) = component;
-            Word(static_cast<unsigned>(index) / 64) |= uint64_t{1} << (index % 64);
-            ++_componentCount;
+            Hold(index, component);
             NotifyAdded(index, component);
             return;
         }
@@ -86,20 +84,13 @@ public:
             if (!_enabled || _totalComponents <= kIndex) [[unlikely]] {
                 RefuseFlag(kIndex, value);
             }
-            IComponent*& cell = Cell(kIndex);
             if (value) {
                 ComponentPool& pool = _pools[kIndex];
                 IComponent* component = pool.empty() ? sharedInstance : pool.Take();
-                cell = component;
-                _presentInline[kIndex / 64] |= kBit;
-                ++_componentCount;
+                Hold(kIndex, component);
                 NotifyAdded(kIndex, component);
             } else {
-                IComponent* previous = cell;
-                cell = nullptr;
-                _presentInline[kIndex / 64] &= ~kBit;
-                --_componentCount;
-                NotifyRemoved(kIndex, previous, sharedInstance);
+                NotifyRemoved(kIndex, Drop(kIndex), sharedInstance);
             }
         } else if (value == HasComponent(kIndex)) {
             return;
@@ -242,12 +233,7 @@ private:
     // Removes the component at index and puts it in the pool unless it is `kept`.
     [[gnu::always_inline]] void RemoveAndRecycle(int index, const IComponent* kept) {
         if (_enabled && HasComponent(index)) [[likely]] {
-            IComponent*& cell = Cell(index);
-            IComponent* previous = cell;
-            cell = nullptr;
-            Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
-            --_componentCount;
-            NotifyRemoved(index, previous, kept);
+            NotifyRemoved(index, Drop(index), kept);
             return;
         }
         RefuseRemove(index);
@@ -281,6 +267,7 @@ private:
     // The error of turning a flag on or off on an entity that cannot take it.
     [[noreturn]] void RefuseFlag(int index, bool value) const;
     void CheckIndex(int index, const char* action) const;
+    [[noreturn]] void ThrowIndexOutOfRange(int index, const char* action) const;
     [[noreturn]] void ThrowNotEnabled(const char* action, int index) const;
     void Recycle(IComponent* component);
     void OnLastRelease();
@@ -305,6 +292,21 @@ public:
 
 private:
     IComponent*& Cell(int index) const { return _row[static_cast<size_t>(index) * kBlockSlots]; }
+    // Puts component in the cell at index and counts it as held; nobody is told.
+    [[gnu::always_inline]] void Hold(int index, IComponent* component) {
+        Cell(index) = component;
+        Word(static_cast<unsigned>(index) / 64) |= uint64_t{1} << (index % 64);
+        ++_componentCount;
+    }
+    // Empties the cell at index and counts it as not held; nobody is told. Returns what it held.
+    [[gnu::always_inline]] IComponent* Drop(int index) {
+        IComponent*& cell = Cell(index);
+        IComponent* previous = cell;
+        cell = nullptr;
+        Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
+        --_componentCount;
+        return previous;
+    }
     // Word w of the held components' bits.
     uint64_t& Word(unsigned w) { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
     uint64_t Word(unsigned w) const { return w < 2 ? _presentInline[w] : _presentOwn[w - 2]; }
@@ -315,7 +317,7 @@ private:
     IComponent** _row = nullptr;  // this slot's cell in the first column of its block
     Context* _context = nullptr;
     ComponentIndexRecord* _pools = nullptr;  // the context's recycled instances and groups
-    uint64_t _presentInline[2] = {};  // indices below 128
+    uint64_t _presentInline[2] = {};         // indices below 128
     int _slot = 0;
     int _creationIndex = 0;
     uint16_t _totalComponents = 0;  // a context has at most kMaxComponents

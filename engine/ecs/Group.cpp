@@ -88,7 +88,6 @@ void Group::OnObserversChanged() {
     _collectorsOnly = true;
     for (size_t at = 0; at < 3; ++at) {
         _firstCollecting[at] = nullptr;
-        _collectingMore[at] = false;
         _moreCollecting[at].clear();
     }
     auto collecting = [this](Change change, Collector* collector) {
@@ -97,7 +96,6 @@ void Group::OnObserversChanged() {
             _firstCollecting[at] = collector;
         } else {
             _moreCollecting[at].push_back(collector);
-            _collectingMore[at] = true;
         }
     };
     for (const Observer& o : _observers) {

@@ -121,7 +121,9 @@ public:
     }
     // Out of the group whatever it holds (a destroyed entity, or one that lost a component
     // the matcher requires).
-    [[gnu::always_inline]] Change RemoveEntity(Entity* entity) { return RemoveSlot(entity->slot()); }
+    [[gnu::always_inline]] Change RemoveEntity(Entity* entity) {
+        return RemoveSlot(entity->slot());
+    }
     [[gnu::always_inline]] Change RemoveSlot(int slot) {
         if (_entities.RemoveSlot(slot)) {
             ++_membershipVersion;
@@ -154,7 +156,6 @@ private:
     // collector that collects it, kept here so that it is one load away, and the others, in
     // the order they were added.
     Collector* _firstCollecting[3] = {};
-    bool _collectingMore[3] = {};
     std::vector<Collector*> _moreCollecting[3];
     Context& _context;
     uint64_t _snapshotVersion = 0;  // the membership the snapshot cache was last checked at
