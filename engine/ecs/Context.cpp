@@ -533,7 +533,6 @@ void Entity::NotifyRemoved(int index, IComponent* component, const IComponent* k
         IComponent* previous = cell;
         cell = nullptr;
         bits &= bits - 1;
-        --_componentCount;
         _context->UpdateGroupsAddedOrRemoved<true>(this, index, previous);
         _pools[index].push_back(previous);
     }

@@ -26,7 +26,6 @@ void Entity::Initialize(Context* context, int creationIndex, int slot,
     _creationIndex = creationIndex;
     _slot = slot;
     _enabled = true;
-    _componentCount = 0;
     _totalComponents = static_cast<uint16_t>(context->totalComponents());
     const int words = (_totalComponents + 63) / 64;
     _presentInline[0] = _presentInline[1] = 0;
@@ -197,7 +196,6 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
             NotifyReplaced(index, previous, replacement);
         } else {
             Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
-            --_componentCount;
             NotifyRemoved(index, previous, nullptr);
             return;
         }
@@ -213,6 +211,14 @@ void Entity::ThrowCannotGet(int index) const {
     throw EcsError("Cannot get component '" + name + "' from " + ToString() + " of context " +
                        contextName() + ": the entity does not have it.",
                    "Check has" + name + " before reading it.");
+}
+
+int Entity::componentCount() const {
+    int count = std::popcount(_presentInline[0]) + std::popcount(_presentInline[1]);
+    for (uint64_t word : _presentOwn) {
+        count += std::popcount(word);
+    }
+    return count;
 }
 
 bool Entity::HasComponents(std::span<const int> indices) const {

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] int slot() const { return _slot; }
     [[nodiscard]] Context& context() const { return *_context; }
     [[nodiscard]] int totalComponents() const { return _totalComponents; }
-    [[nodiscard]] int componentCount() const { return _componentCount; }
+    // Counted from the bits, so that changes keep no count of their own.
+    [[nodiscard]] int componentCount() const;
     // Where this entity's components are found: the component at index i is
     // cells()[i * kBlockSlots] (nullptr when absent). Fixed for the entity object's life.
     [[nodiscard]] IComponent* const* cells() const { return _row; }
@@ -292,19 +293,17 @@ public:
 
 private:
     IComponent*& Cell(int index) const { return _row[static_cast<size_t>(index) * kBlockSlots]; }
-    // Puts component in the cell at index and counts it as held; nobody is told.
+    // Puts component in the cell at index and marks it held; nobody is told.
     [[gnu::always_inline]] void Hold(int index, IComponent* component) {
         Cell(index) = component;
         Word(static_cast<unsigned>(index) / 64) |= uint64_t{1} << (index % 64);
-        ++_componentCount;
     }
-    // Empties the cell at index and counts it as not held; nobody is told. Returns what it held.
+    // Empties the cell at index and marks it not held; nobody is told. Returns what it held.
     [[gnu::always_inline]] IComponent* Drop(int index) {
         IComponent*& cell = Cell(index);
         IComponent* previous = cell;
         cell = nullptr;
         Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
-        --_componentCount;
         return previous;
     }
     // Word w of the held components' bits.
@@ -321,7 +320,6 @@ private:
     int _slot = 0;
     int _creationIndex = 0;
     uint16_t _totalComponents = 0;  // a context has at most kMaxComponents
-    uint16_t _componentCount = 0;
     bool _enabled = false;
     bool _heldByContext = false;     // the context's hold, with the safe tracker
     bool _hasCustomTracker = false;  // _customTracker is set
