@@ -13,6 +13,25 @@
 
 namespace Brindlewood::Engine {
 
+// Component indices as bits of indices 0 to 127, made at compile time where the indices are
+// known then, so that testing them against a matcher is one step per word.
+struct IndexBits {
+    uint64_t words[2] = {};
+    bool allBelow128 = true;
+
+    static constexpr IndexBits Of(std::span<const int> indices) {
+        IndexBits bits;
+        for (int index : indices) {
+            if (index < 0 || index >= 128) {
+                bits.allBelow128 = false;
+            } else {
+                bits.words[index / 64] |= uint64_t{1} << (index % 64);
+            }
+        }
+        return bits;
+    }
+};
+
 // Which entities a group holds: all of some component indices, any of others, none of a third
 // set. Matchers are values; equal matchers give the same group of a context.
 class Matcher {
@@ -48,6 +67,11 @@ public:
         return !_hasAnyOf || ((bits0 & _anyOfMask[0]) | (bits1 & _anyOfMask[1])) != 0;
     }
 
+    // Whether every entity it matches holds each of these indices, all below 128.
+    [[nodiscard]] bool RequiresEach(const IndexBits& bits) const {
+        return _masked && (_allOfMask[0] & bits.words[0]) == bits.words[0] &&
+               (_allOfMask[1] & bits.words[1]) == bits.words[1];
+    }
     // Whether every entity it matches holds the component at index.
     [[nodiscard]] bool Requires(int index) const {
         if (_masked && static_cast<unsigned>(index) < 128U) {

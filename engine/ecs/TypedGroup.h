@@ -63,7 +63,8 @@ public:
     void Each(F&& f) const {
         static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
         const Group& group = *_group;
-        group.CheckMembersHold(kIndices);
+        static constexpr IndexBits kBits = IndexBits::Of(kIndices);
+        group.CheckMembersHold(kIndices, kBits);
         const uint64_t version = group.membershipVersion();
         const std::span<IComponent* const* const> rows = group.memberCells();
         const std::span<Entity* const> members = group.members();

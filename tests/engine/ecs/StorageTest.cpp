@@ -205,6 +205,41 @@ TEST(Matcher, MatchesByBitsAcrossWordsAndByIndicesBeyond128) {
     }
 }
 
+// A walk over components asks the group whether its members are sure to hold them: by the
+// matcher's bits for indices below 128, in either word, and index by index beyond.
+TEST(Group, TellsWhetherItsMembersAreSureToHoldComponentsInEitherWordAndBeyond128) {
+    struct Case {
+        int total;
+        std::vector<int> allOf;
+        std::vector<int> anyOf;
+        std::vector<int> walked;
+        bool sure;
+    };
+    const std::vector<Case> cases = {
+        {70, {0, 64}, {}, {0, 64}, true},
+        {70, {0, 64}, {}, {64}, true},
+        {70, {0}, {}, {0, 64}, false},
+        {70, {64}, {}, {0}, false},
+        {70, {}, {0, 64}, {0}, false},
+        {130, {5, 128}, {}, {5, 128}, true},
+        {130, {5}, {}, {5, 128}, false},
+        {130, {}, {127, 128}, {128}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        WideContext ctx(c.total, names);
+        Group& g = ctx.GetGroup(!c.allOf.empty() ? Matcher::AllOf(std::span<const int>(c.allOf))
+                                                 : Matcher::AnyOf(std::span<const int>(c.anyOf)));
+        SCOPED_TRACE(g.ToString());
+        const IndexBits bits = IndexBits::Of(c.walked);
+        if (c.sure) {
+            EXPECT_NO_THROW(g.CheckMembersHold(c.walked, bits));
+        } else {
+            EXPECT_THROW(g.CheckMembersHold(c.walked, bits), EcsError);
+        }
+    }
+}
+
 namespace {
 // A tracker that only counts, so that owners may retain more than once.
 struct CountingTracker final : IRetainTracker {
