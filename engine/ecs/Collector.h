@@ -51,7 +51,7 @@ private:
     friend class Group;
 
     [[gnu::always_inline]] void Collect(Entity* entity) {
-        if (_collected.Add(entity, entity->slot())) {
+        if (_collected.AddInRoom(entity, entity->slot())) {
             if (_collected.size() == 1) {
                 _context->OnCollectorBusy(*this);
             }
@@ -63,7 +63,7 @@ private:
     // Collect, for a context whose entities record no collector's hold (so none is retained
     // here), with the entity's slot at hand.
     [[gnu::always_inline]] void CollectUnretained(Entity* entity, int slot) {
-        if (_collected.Add(entity, slot) && _collected.size() == 1) [[unlikely]] {
+        if (_collected.AddInRoom(entity, slot) && _collected.size() == 1) [[unlikely]] {
             _context->OnCollectorBusy(*this);
         }
     }

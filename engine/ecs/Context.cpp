@@ -78,10 +78,16 @@ Context::~Context() {
 
 void Context::GrowColumns(size_t slots) {
     const size_t cellsPerBlock = Entity::kBlockSlots * static_cast<size_t>(_totalComponents);
-    while (_blocks.size() * Entity::kBlockSlots < slots) {
+    if (slotRoom() >= slots) {
+        return;
+    }
+    while (slotRoom() < slots) {
         _blocks.push_back(std::make_unique<IComponent*[]>(cellsPerBlock));
     }
-    _destroyedHolds.resize(_blocks.size() * Entity::kBlockSlots, 0);
+    _destroyedHolds.resize(slotRoom(), 0);
+    for (auto& [matcher, group] : _groups) {
+        group->MakeRoom(slotRoom());
+    }
 }
 
 Entity* Context::NewEntityObject() {

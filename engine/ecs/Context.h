@@ -80,6 +80,8 @@ public:
     [[nodiscard]] const ContextInfo& contextInfo() const { return _info; }
     [[nodiscard]] const std::string& name() const { return _info.name; }
     [[nodiscard]] int totalComponents() const { return _totalComponents; }
+    // The slots the context has room for: every entity object it has made is below.
+    [[nodiscard]] size_t slotRoom() const { return _blocks.size() * Entity::kBlockSlots; }
 
     // Destroys every entity and starts the creation indices again.
     void Reset();

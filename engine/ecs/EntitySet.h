@@ -19,13 +19,14 @@ inline constexpr size_t kInitialMembers = 16;
 // entities' storage slots. Members are listed in the order they were added until one is
 // removed (the last member then takes the removed member's place). Beside the members the set
 // keeps their slots in the same order, so that removing or clearing reads no entity object.
-// Slot tables grow only when the context makes more entity objects than they have room for,
-// so recycled entities never allocate here. A set made with keepCells can also list where each
-// member's component cells are, in the same order, so a walk can read the components without
-// touching the entity objects; the list is made the first time it is asked for (its room is
-// kept from the start) and kept current from then on, so a set nobody walks pays nothing for
-// it. The lists share one count and one room, so a change keeps them in step with a single
-// check.
+// A group's slot table is grown by its context whenever the context makes room for more entity
+// objects (see Group::MakeRoom), so recycled entities never allocate here and a group's changes
+// index the table without a check (AddInRoom, RemoveSlotInRoom). A set made with keepCells can also
+// list where each member's component cells are, in the same order, so a walk can read the
+// components without touching the entity objects; the list is made the first time it is asked for
+// (its room is kept from the start) and kept current from then on, so a set nobody walks pays
+// nothing for it. The lists share one count and one room, so a change keeps them in step with a
+// single check.
 class EntitySet {
 public:
     explicit EntitySet(bool keepCells = false) : _keepCells(keepCells) {
@@ -47,13 +48,16 @@ public:
     [[gnu::always_inline]] bool Add(Entity* entity) { return Add(entity, entity->slot()); }
     // The same, with the entity's slot already at hand.
     [[gnu::always_inline]] bool Add(Entity* entity, int slot) {
+        if (static_cast<size_t>(slot) >= _slotCount) [[unlikely]] {
+            Grow(static_cast<size_t>(slot));
+        }
+        return AddInRoom(entity, slot);
+    }
+    // Add, for a slot the slot table has room for (see MakeRoom).
+    [[gnu::always_inline]] bool AddInRoom(Entity* entity, int slot) {
         const auto s = static_cast<size_t>(slot);
-        if (s < _slotCount) [[likely]] {
-            if (_positionBySlot[s] >= 0) {
-                return false;
-            }
-        } else {
-            Grow(s);
+        if (_positionBySlot[s] >= 0) {
+            return false;
         }
         const size_t at = _size;
         if (at == _capacity) [[unlikely]] {
@@ -75,9 +79,13 @@ public:
     [[gnu::always_inline]] bool Remove(const Entity* entity) { return RemoveSlot(entity->slot()); }
     // Takes out the member at this slot; false when there is none.
     [[gnu::always_inline]] bool RemoveSlot(int slot) {
+        return static_cast<size_t>(slot) < _slotCount && RemoveSlotInRoom(slot);
+    }
+    // RemoveSlot, for a slot the slot table has room for (see MakeRoom).
+    [[gnu::always_inline]] bool RemoveSlotInRoom(int slot) {
         const auto s = static_cast<size_t>(slot);
         int* const positions = _positionBySlot.get();
-        if (s >= _slotCount || positions[s] < 0) {
+        if (positions[s] < 0) {
             return false;
         }
         Entity** const items = _items.get();
@@ -96,6 +104,12 @@ public:
         return true;
     }
     void Clear();
+    // Room in the slot table for every slot below `slots`.
+    void MakeRoom(size_t slots) {
+        if (slots > _slotCount) {
+            Grow(slots - 1);
+        }
+    }
     // Empties the set, handing each member and its slot to f in order; f may not change the
     // set. The set is empty afterwards even when f throws.
     template <class F>
@@ -145,7 +159,8 @@ private:
 
 // The entities a collector holds: each once, in the order first added. Membership is a mark
 // per entity slot equal to the list's current generation, so emptying the list is a new
-// generation and touches no entity. Nothing is ever taken out on its own.
+// generation and touches no entity. Nothing is ever taken out on its own. The groups a collector
+// listens to keep room in its slot table for every entity of their context (Group::MakeRoom).
 class MarkedEntityList {
 public:
     MarkedEntityList() {
@@ -163,12 +178,10 @@ public:
         const auto s = static_cast<size_t>(entity->slot());
         return s < _slotCount && _markBySlot[s] == _generation;
     }
-    // Adds the entity at this slot unless it is held already; true when it was added.
-    [[gnu::always_inline]] bool Add(Entity* entity, int slot) {
+    // Adds the entity at this slot unless it is held already; true when it was added. The slot
+    // table must have room for the slot (see MakeRoom).
+    [[gnu::always_inline]] bool AddInRoom(Entity* entity, int slot) {
         const auto s = static_cast<size_t>(slot);
-        if (s >= _slotCount) [[unlikely]] {
-            Grow(s);
-        }
         uint32_t& mark = _markBySlot[s];
         const uint32_t generation = _generation;
         if (mark == generation) {
@@ -182,6 +195,12 @@ public:
         _items[at] = entity;
         _size = at + 1;
         return true;
+    }
+    // Room in the slot table for every slot below `slots`.
+    void MakeRoom(size_t slots) {
+        if (slots > _slotCount) {
+            Grow(slots - 1);
+        }
     }
     void Clear() {
         _size = 0;

@@ -9,7 +9,18 @@
 
 namespace Brindlewood::Engine {
 
-Group::Group(const Matcher& matcher, Context& context) : _matcher(matcher), _context(context) {}
+Group::Group(const Matcher& matcher, Context& context) : _matcher(matcher), _context(context) {
+    _entities.MakeRoom(context.slotRoom());
+}
+
+void Group::MakeRoom(size_t slots) {
+    _entities.MakeRoom(slots);
+    for (const Observer& o : _observers) {
+        if (o.collector != nullptr) {
+            o.collector->_collected.MakeRoom(slots);
+        }
+    }
+}
 
 void Group::ThrowMembersNeedNotHold(int index) const {
     const auto& names = _context.contextInfo().componentNames;
@@ -63,6 +74,7 @@ void Group::AddObserver(IGroupObserver* observer) {
 }
 
 void Group::AddCollector(Collector* collector, bool collectsAdded, bool collectsRemoved) {
+    collector->_collected.MakeRoom(_context.slotRoom());
     for (Observer& o : _observers) {
         if (o.observer == collector) {
             if (o.collector == nullptr) {

@@ -113,11 +113,11 @@ public:
     [[gnu::always_inline]] Change HandleEntity(Entity* entity, int slot, uint64_t bits0,
                                                uint64_t bits1) {
         if (_matcher.Matches(*entity, bits0, bits1)) {
-            if (_entities.Add(entity, slot)) {
+            if (_entities.AddInRoom(entity, slot)) {
                 ++_membershipVersion;
                 return Change::Added;
             }
-        } else if (_entities.RemoveSlot(slot)) {
+        } else if (_entities.RemoveSlotInRoom(slot)) {
             ++_membershipVersion;
             return Change::Removed;
         }
@@ -129,7 +129,7 @@ public:
         return RemoveSlot(entity->slot());
     }
     [[gnu::always_inline]] Change RemoveSlot(int slot) {
-        if (_entities.RemoveSlot(slot)) {
+        if (_entities.RemoveSlotInRoom(slot)) {
             ++_membershipVersion;
             return Change::Removed;
         }
@@ -140,6 +140,10 @@ public:
     // Defined in Collector.h.
     [[gnu::always_inline]] inline void TellCollectors(Change change, Entity* entity, int slot);
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
+    // Room in the slot tables of the members and of the collectors told for every slot below
+    // `slots`: the context makes it before it makes entity objects there, so that a change
+    // indexes them without a check.
+    void MakeRoom(size_t slots);
     // Defined in Collector.h, where collectors are complete.
     [[gnu::always_inline]] inline void Dispatch(Change change, Entity* entity, int index,
                                                 IComponent* component);

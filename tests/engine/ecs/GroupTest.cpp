@@ -232,3 +232,39 @@ TEST(Group, AnObserverChangingAnEntityWhileToldIsAnError) {
         EXPECT_EQ(onMarked.count(), 1) << what << ": once nothing is being delivered";
     }
 }
+
+// Groups and collectors keep room for every entity the context makes, whenever they were made
+// and whether or not a collector listened while the context grew.
+TEST(Group, GroupsAndCollectorsFollowEntitiesMadeAcrossManyBlocksOfSlots) {
+    TestContext ctx;
+    Group& early = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    Collector onEarly(early, GroupEvent::AddedOrRemoved);
+    Collector resting(early, GroupEvent::Added);
+    resting.Deactivate();
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < 300; ++i) {
+        made.push_back(ctx.Create());
+    }
+    Group& late = ctx.GetGroup(Matcher::AllOf({kHealth, kMarked}));
+    Collector onLate(late, GroupEvent::Added);
+    ctx.PrewarmEntities(400);
+    for (int i = 0; i < 500; ++i) {
+        made.push_back(ctx.Create());
+    }
+    resting.Activate();
+    for (TestEntity* e : made) {
+        e->AddHealth(1);
+        e->SetMarked(true);
+    }
+    EXPECT_EQ(early.count(), 800);
+    EXPECT_EQ(late.count(), 800);
+    EXPECT_EQ(onEarly.count(), 800);
+    EXPECT_EQ(resting.count(), 800);
+    EXPECT_EQ(onLate.count(), 800);
+    EXPECT_TRUE(late.ContainsEntity(made.back()));
+    for (TestEntity* e : made) {
+        e->Destroy();
+    }
+    EXPECT_EQ(early.count(), 0);
+    EXPECT_EQ(late.count(), 0);
+}
