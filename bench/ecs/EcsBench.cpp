@@ -5,7 +5,8 @@
 // framework and on the packed sparse-set store of ReferenceStorage.h (the layout of the fastest
 // entity libraries), in one binary and one run, so their ratio is what to compare; "per_op" is
 // the time of one operation (one entity walked, one replace, one create-add-add-destroy, one
-// flag set and cleared). bench/ecs/compare.py prints the ratios from a JSON run.
+// flag set and cleared). bench/ecs/compare.py prints the ratios from a JSON run;
+// bench/ecs/compare-builds.sh runs two builds by turns on one core and prints both.
 #include <benchmark/benchmark.h>
 
 #include <memory>

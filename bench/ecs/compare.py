@@ -3,11 +3,13 @@
 
     bench_ecs --benchmark_filter='_Ours|_Ref' --benchmark_repetitions=9 \
               --benchmark_format=json > run.json
-    bench/ecs/compare.py run.json [before.json]
+    bench/ecs/compare.py [--min] run.json[,run2.json...] [before.json[,...]]
 
-Takes the median of the repetitions of each benchmark; with a second file (the same run of an
-older build) it also shows our figure then, its ratio to that run's reference, and how the
-ratio to the reference changed (now / then).
+Takes the median of the repetitions of each benchmark (with --min the fastest, the one the
+machine's other work disturbed least); a comma-separated list pools the repetitions of several
+runs. With a second argument (the same runs of an older build) it also shows our figure then,
+its ratio to that run's reference, and how the ratio to the reference changed (now / then).
+bench/ecs/compare-builds.sh makes such runs of two builds by turns.
 """
 
 import json
@@ -16,20 +18,26 @@ import sys
 from collections import defaultdict
 
 
-def medians(path):
-    with open(path) as f:
-        run = json.load(f)
+def figures(paths, statistic):
     values = defaultdict(list)
-    for b in run["benchmarks"]:
-        if b.get("run_type") == "aggregate" or "per_op" not in b:
-            continue
-        values[b["run_name"]].append(b["per_op"] * 1e9)  # nanoseconds
-    return {name: statistics.median(v) for name, v in values.items()}
+    for path in paths.split(","):
+        with open(path) as f:
+            run = json.load(f)
+        for b in run["benchmarks"]:
+            if b.get("run_type") == "aggregate" or "per_op" not in b:
+                continue
+            values[b["run_name"]].append(b["per_op"] * 1e9)  # nanoseconds
+    return {name: statistic(v) for name, v in values.items()}
 
 
 def main():
-    now = medians(sys.argv[1])
-    then = medians(sys.argv[2]) if len(sys.argv) > 2 else {}
+    args = sys.argv[1:]
+    statistic = statistics.median
+    if args and args[0] == "--min":
+        statistic = min
+        args = args[1:]
+    now = figures(args[0], statistic)
+    then = figures(args[1], statistic) if len(args) > 1 else {}
     header = f"{'operation':<26}{'n':>6}{'ours ns':>10}{'ref ns':>9}{'ours/ref':>10}"
     if then:
         header += f"{'before ns':>11}{'before/ref':>12}{'change':>12}"
