@@ -77,10 +77,10 @@ Context::~Context() {
 }
 
 void Context::GrowColumns(size_t slots) {
-    const size_t cellsPerBlock = Entity::kBlockSlots * static_cast<size_t>(_totalComponents);
     if (slotRoom() >= slots) {
         return;
     }
+    const size_t cellsPerBlock = Entity::kBlockSlots * static_cast<size_t>(_totalComponents);
     while (slotRoom() < slots) {
         _blocks.push_back(std::make_unique<IComponent*[]>(cellsPerBlock));
     }

@@ -181,27 +181,11 @@ void Entity::ReplaceOrAddOrRemove(int index, IComponent* component) {
     }
     CheckIndex(index, "replace");
     if (HasComponent(index)) {
-        ReplaceInternal(index, component);
+        // A held component replaced by an instance takes the inline path: here it is nullptr,
+        // which removes it.
+        NotifyRemoved(index, Drop(index), nullptr);
     } else if (component != nullptr) {
         AddComponent(index, component);
-    }
-}
-
-void Entity::ReplaceInternal(int index, IComponent* replacement) {
-    IComponent*& cell = Cell(index);
-    IComponent* previous = cell;
-    if (replacement != previous) {
-        cell = replacement;
-        if (replacement != nullptr) {
-            NotifyReplaced(index, previous, replacement);
-        } else {
-            Word(static_cast<unsigned>(index) / 64) &= ~(uint64_t{1} << (index % 64));
-            NotifyRemoved(index, previous, nullptr);
-            return;
-        }
-        _pools[index].push_back(previous);
-    } else {
-        NotifyReplaced(index, previous, replacement);
     }
 }
 

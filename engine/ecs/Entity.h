@@ -252,7 +252,6 @@ private:
     // Removes the components whose bits are set in one word of them, from firstIndex on.
     void RemoveEachOf(uint64_t& bits, int firstIndex);
     [[gnu::noinline]] void RemoveEachBeyond128();
-    void ReplaceInternal(int index, IComponent* replacement);
     void ReplaceOrAddOrRemove(int index, IComponent* component);
     // Tell the context's groups of a change (defined beside the context's notices).
     void NotifyAdded(int index, IComponent* component);

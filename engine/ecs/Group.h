@@ -76,12 +76,11 @@ public:
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
     // Throws EcsError unless every member is sure to hold each of these indices (the
     // matcher's all-of holds them).
-    // `bits` are the same indices as bits.
-    void CheckMembersHold(std::span<const int> indices, const IndexBits& bits) const {
+    void CheckMembersHold(const IndexBits& bits) const {
         if (bits.allBelow128 && _matcher.RequiresEach(bits)) [[likely]] {
             return;
         }
-        for (int index : indices) {
+        for (int index : bits.indices) {
             if (!_matcher.Requires(index)) [[unlikely]] {
                 ThrowMembersNeedNotHold(index);
             }

@@ -13,14 +13,16 @@
 
 namespace Brindlewood::Engine {
 
-// Component indices as bits of indices 0 to 127, made at compile time where the indices are
-// known then, so that testing them against a matcher is one step per word.
+// Component indices, with those below 128 also as bits, made at compile time where the indices
+// are known then, so that testing them against a matcher is one step per word.
 struct IndexBits {
+    std::span<const int> indices;
     uint64_t words[2] = {};
     bool allBelow128 = true;
 
     static constexpr IndexBits Of(std::span<const int> indices) {
         IndexBits bits;
+        bits.indices = indices;
         for (int index : indices) {
             if (index < 0 || index >= 128) {
                 bits.allBelow128 = false;

@@ -64,7 +64,7 @@ public:
         static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
         const Group& group = *_group;
         static constexpr IndexBits kBits = IndexBits::Of(kIndices);
-        group.CheckMembersHold(kIndices, kBits);
+        group.CheckMembersHold(kBits);
         const uint64_t version = group.membershipVersion();
         const std::span<IComponent* const* const> rows = group.memberCells();
         const std::span<Entity* const> members = group.members();

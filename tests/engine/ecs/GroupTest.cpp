@@ -268,3 +268,24 @@ TEST(Group, GroupsAndCollectorsFollowEntitiesMadeAcrossManyBlocksOfSlots) {
     EXPECT_EQ(early.count(), 0);
     EXPECT_EQ(late.count(), 0);
 }
+
+// Replacing a component with nothing removes it, as a remove would; with nothing on an entity
+// without it, nothing happens.
+TEST(Group, ReplacingAComponentWithNothingRemovesIt) {
+    TestContext ctx;
+    Group& healthy = ctx.GetGroup(Matcher::AllOf({kHealth}));
+    Collector left(healthy, GroupEvent::Removed);
+    TestEntity* e = ctx.Create();
+    e->AddHealth(3);
+    IComponent* instance = e->GetComponent(kHealth);
+    const size_t pooled = ctx.GetComponentPool(kHealth).size();
+    e->ReplaceComponent(kHealth, nullptr);
+    EXPECT_FALSE(e->HasComponent(kHealth));
+    EXPECT_FALSE(healthy.ContainsEntity(e));
+    EXPECT_EQ(left.count(), 1);
+    ASSERT_EQ(ctx.GetComponentPool(kHealth).size(), pooled + 1);
+    EXPECT_EQ(ctx.GetComponentPool(kHealth).back(), instance);
+    e->ReplaceComponent(kHealth, nullptr);
+    EXPECT_FALSE(e->HasComponent(kHealth));
+    EXPECT_EQ(ctx.GetComponentPool(kHealth).size(), pooled + 1);
+}

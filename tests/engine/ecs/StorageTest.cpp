@@ -233,9 +233,9 @@ TEST(Group, TellsWhetherItsMembersAreSureToHoldComponentsInEitherWordAndBeyond12
         SCOPED_TRACE(g.ToString());
         const IndexBits bits = IndexBits::Of(c.walked);
         if (c.sure) {
-            EXPECT_NO_THROW(g.CheckMembersHold(c.walked, bits));
+            EXPECT_NO_THROW(g.CheckMembersHold(bits));
         } else {
-            EXPECT_THROW(g.CheckMembersHold(c.walked, bits), EcsError);
+            EXPECT_THROW(g.CheckMembersHold(bits), EcsError);
         }
     }
 }
