@@ -176,8 +176,9 @@ private:
 
     std::vector<Entity*> _objects;  // by slot; owned
     // The live entities, listed as an unordered set lists them: a destroyed entity's place is
-    // taken by the last one. There is room for every entity object from the moment it is made,
-    // so adding and removing check nothing; an entity is live exactly while it is enabled.
+    // taken by the last one (whose slot is read off it). There is room for every entity object
+    // from the moment it is made, so adding and removing check nothing; an entity is live
+    // exactly while it is enabled.
     class LiveEntities {
     public:
         [[nodiscard]] std::span<Entity* const> items() const { return {_items.data(), _size}; }
@@ -185,27 +186,23 @@ private:
         // Room for the entity object of the next slot.
         void AddRoom() {
             _items.push_back(nullptr);
-            _slots.push_back(0);
             _positionBySlot.push_back(0);
         }
         void Add(Entity* entity) {
             const size_t at = _size++;
             _items[at] = entity;
-            _slots[at] = entity->_slot;
             _positionBySlot[static_cast<size_t>(entity->_slot)] = static_cast<int>(at);
         }
         void Remove(const Entity* entity) {
             const int at = _positionBySlot[static_cast<size_t>(entity->_slot)];
             const size_t last = --_size;
-            const int lastSlot = _slots[last];
-            _items[static_cast<size_t>(at)] = _items[last];
-            _slots[static_cast<size_t>(at)] = lastSlot;
-            _positionBySlot[static_cast<size_t>(lastSlot)] = at;
+            Entity* const lastEntity = _items[last];
+            _items[static_cast<size_t>(at)] = lastEntity;
+            _positionBySlot[static_cast<size_t>(lastEntity->_slot)] = at;
         }
 
     private:
         std::vector<Entity*> _items;
-        std::vector<int> _slots;           // _slots[i] is _items[i]'s slot
         std::vector<int> _positionBySlot;  // of the live ones
         size_t _size = 0;
     };

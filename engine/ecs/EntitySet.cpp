@@ -38,9 +38,7 @@ void MarkedEntityList::Reserve(size_t capacity) {
 
 void EntitySet::Reserve(size_t capacity) {
     auto items = std::make_unique<Entity*[]>(capacity);
-    auto slots = std::make_unique<int[]>(capacity);
     std::copy_n(_items.get(), _size, items.get());
-    std::copy_n(_slots.get(), _size, slots.get());
     if (_keepCells) {
         auto cells = std::make_unique<IComponent* const*[]>(capacity);
         if (_cellsListed) {
@@ -49,7 +47,6 @@ void EntitySet::Reserve(size_t capacity) {
         _cells = std::move(cells);
     }
     _items = std::move(items);
-    _slots = std::move(slots);
     _capacity = capacity;
 }
 
@@ -58,13 +55,6 @@ void EntitySet::ListCells() const {
         _cells[i] = _items[i]->cells();
     }
     _cellsListed = true;
-}
-
-void EntitySet::Clear() {
-    for (size_t i = 0; i < _size; ++i) {
-        _positionBySlot[static_cast<size_t>(_slots[i])] = -1;
-    }
-    _size = 0;
 }
 
 }  // namespace Brindlewood::Engine

@@ -17,8 +17,8 @@ inline constexpr size_t kInitialMembers = 16;
 
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
-// removed (the last member then takes the removed member's place). Beside the members the set
-// keeps their slots in the same order, so that removing or clearing reads no entity object.
+// removed (the last member then takes the removed member's place; its slot is read off the
+// entity, which costs less than keeping the members' slots in a list of their own).
 // A group's slot table is grown by its context whenever the context makes room for more entity
 // objects (see Group::MakeRoom), so recycled entities never allocate here and a group's changes
 // index the table without a check (AddInRoom, RemoveSlotInRoom). A set made with keepCells can also
@@ -66,10 +66,8 @@ public:
         // Each list's address read once: the stores below cannot move them.
         int* const positions = _positionBySlot.get();
         Entity** const items = _items.get();
-        int* const slots = _slots.get();
         positions[s] = static_cast<int>(at);
         items[at] = entity;
-        slots[at] = slot;
         _size = at + 1;
         if (_cellsListed) {
             _cells[at] = entity->cells();
@@ -89,12 +87,11 @@ public:
             return false;
         }
         Entity** const items = _items.get();
-        int* const slots = _slots.get();
         const auto position = static_cast<size_t>(positions[s]);
         const size_t last = _size - 1;
-        const int lastSlot = slots[last];
-        items[position] = items[last];
-        slots[position] = lastSlot;
+        Entity* const lastEntity = items[last];
+        const int lastSlot = lastEntity->slot();
+        items[position] = lastEntity;
         positions[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
         positions[s] = -1;
         _size = last;
@@ -103,30 +100,12 @@ public:
         }
         return true;
     }
-    void Clear();
     // Room in the slot table for every slot below `slots`.
     void MakeRoom(size_t slots) {
         if (slots > _slotCount) {
             Grow(slots - 1);
         }
     }
-    // Empties the set, handing each member and its slot to f in order; f may not change the
-    // set. The set is empty afterwards even when f throws.
-    template <class F>
-    void ClearEach(F&& f) {
-        size_t i = 0;
-        try {
-            for (; i < _size; ++i) {
-                _positionBySlot[static_cast<size_t>(_slots[i])] = -1;
-                f(_items[i], _slots[i]);
-            }
-        } catch (...) {
-            Clear();
-            throw;
-        }
-        _size = 0;
-    }
-
     // The members' component cells (Entity::cells()), in the order of items(); empty unless
     // made with keepCells.
     std::span<IComponent* const* const> cells() const {
@@ -147,7 +126,6 @@ private:
 
     // Read by every change: the members' lists, their count and room, the slot table.
     std::unique_ptr<Entity*[]> _items;
-    std::unique_ptr<int[]> _slots;  // _slots[i] is _items[i]'s slot
     std::unique_ptr<IComponent* const*[]> _cells;
     size_t _size = 0;
     size_t _capacity = 0;
