@@ -59,6 +59,15 @@ struct ReplaceListener {
     IGroupObserver* observer;
 };
 
+class EntitySet;
+
+// A group's column of its members' instances at an index (EntitySet::Column), which a replace
+// at the index keeps current.
+struct MemberColumnRef {
+    EntitySet* members;
+    size_t column;
+};
+
 // What a context keeps per component index, reached by each entity in one step from itself:
 // the index's recycled instances (the record is that pool) and, for a change at the index,
 // the first groups over it themselves, so that a change reaches a group one load after the
@@ -80,6 +89,9 @@ struct alignas(64) ComponentIndexRecord : ComponentPool {
     // the groups and then of their observers.
     const ReplaceListener* replaceListeners = nullptr;
     uint32_t replaceListenerCount = 0;
+    // The groups' columns of instances at the index, which a replace writes the new one to.
+    uint32_t memberColumnCount = 0;
+    const MemberColumnRef* memberColumns = nullptr;
 };
 
 }  // namespace Brindlewood::Engine

@@ -24,6 +24,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo contex
       _groupRequiresIndex(static_cast<size_t>(totalComponents)),
       _watchedGroupsForIndex(static_cast<size_t>(totalComponents)),
       _replaceListenersForIndex(static_cast<size_t>(totalComponents)),
+      _memberColumnsForIndex(static_cast<size_t>(totalComponents)),
       _trackerCountsCollectors(_retainTrackerFactory != &MakeSafeRetainTracker) {
     if (totalComponents < 0 || totalComponents > Entity::kMaxComponents) {
         throw EcsError(
@@ -351,6 +352,22 @@ void Context::OnGroupObserversChanged(const Group& group) {
     }
 }
 
+void Context::OnMemberColumnMade(EntitySet& members, int index, size_t column) {
+    const auto i = static_cast<size_t>(index);
+    std::vector<MemberColumnRef>& columns = _memberColumnsForIndex[i];
+    columns.push_back({&members, column});
+    _componentPools[i].memberColumns = columns.data();
+    _componentPools[i].memberColumnCount = static_cast<uint32_t>(columns.size());
+}
+
+void Context::SetMemberColumns(const ComponentIndexRecord& record, int slot,
+                               IComponent* component) {
+    for (uint32_t k = 0; k < record.memberColumnCount; ++k) {
+        const MemberColumnRef& c = record.memberColumns[k];
+        c.members->SetMemberComponent(slot, c.column, component);
+    }
+}
+
 void Context::ListGroupsOfIndex(int index) {
     const auto i = static_cast<size_t>(index);
     ComponentIndexRecord& record = _componentPools[i];
@@ -493,6 +510,10 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
     const Group* checked = nullptr;
     bool member = false;
     const ComponentIndexRecord& record = entity->_pools[index];
+    // Walks read the new instance, also those an observer below may make.
+    if (record.memberColumnCount != 0) [[unlikely]] {
+        SetMemberColumns(record, slot, current);
+    }
     const ReplaceListener* const end = record.replaceListeners + record.replaceListenerCount;
     for (const ReplaceListener* at = record.replaceListeners; at != end; ++at) {
         const ReplaceListener& l = *at;

@@ -39,22 +39,25 @@ void MarkedEntityList::Reserve(size_t capacity) {
 void EntitySet::Reserve(size_t capacity) {
     auto items = std::make_unique<Entity*[]>(capacity);
     std::copy_n(_items.get(), _size, items.get());
-    if (_keepCells) {
-        auto cells = std::make_unique<IComponent* const*[]>(capacity);
-        if (_cellsListed) {
-            std::copy_n(_cells.get(), _size, cells.get());
-        }
-        _cells = std::move(cells);
+    for (size_t k = 0; k < _columnCount; ++k) {
+        auto components = std::make_unique<IComponent*[]>(capacity);
+        std::copy_n(_columns[k].components.get(), _size, components.get());
+        _columns[k].components = std::move(components);
     }
     _items = std::move(items);
     _capacity = capacity;
 }
 
-void EntitySet::ListCells() const {
+IComponent* const* EntitySet::MakeColumn(size_t cell) {
+    auto components = std::make_unique<IComponent*[]>(_capacity);
     for (size_t i = 0; i < _size; ++i) {
-        _cells[i] = _items[i]->cells();
+        components[i] = _items[i]->cells()[cell];
     }
-    _cellsListed = true;
+    auto columns = std::make_unique<MemberColumn[]>(_columnCount + 1);
+    std::move(_columns.get(), _columns.get() + _columnCount, columns.get());
+    columns[_columnCount] = {cell, std::move(components)};
+    _columns = std::move(columns);
+    return _columns[_columnCount++].components.get();
 }
 
 }  // namespace Brindlewood::Engine

@@ -21,15 +21,16 @@ inline constexpr size_t kInitialMembers = 16;
 // entity, which costs less than keeping the members' slots in a list of their own).
 // A group's slot table is grown by its context whenever the context makes room for more entity
 // objects (see Group::MakeRoom), so recycled entities never allocate here and a group's changes
-// index the table without a check (AddInRoom, RemoveSlotInRoom). A set made with keepCells can also
-// list where each member's component cells are, in the same order, so a walk can read the
-// components without touching the entity objects; the list is made the first time it is asked for
-// (its room is kept from the start) and kept current from then on, so a set nobody walks pays
-// nothing for it. The lists share one count and one room, so a change keeps them in step with a
-// single check.
+// index the table without a check (AddInRoom, RemoveSlotInRoom). The set can also keep, for a
+// component index its members all hold, a column of their component instances in member order,
+// so that a walk reads the instances without touching the entity objects or their cells: a
+// column is made the first time it is asked for and kept current from then on (by the set as
+// members join and leave, by the context when a member's component is replaced), so a set
+// nobody walks pays nothing for it. The lists share one count and one room, so a change keeps
+// them in step with a single check.
 class EntitySet {
 public:
-    explicit EntitySet(bool keepCells = false) : _keepCells(keepCells) {
+    EntitySet() {
         Grow(kInitialEntitySlots - 1);
         Reserve(kInitialMembers);
     }
@@ -69,8 +70,11 @@ public:
         positions[s] = static_cast<int>(at);
         items[at] = entity;
         _size = at + 1;
-        if (_cellsListed) {
-            _cells[at] = entity->cells();
+        if (_columnCount != 0) [[unlikely]] {
+            IComponent* const* const cells = entity->cells();
+            for (size_t k = 0; k < _columnCount; ++k) {
+                _columns[k].components[at] = cells[_columns[k].cell];
+            }
         }
         return true;
     }
@@ -95,8 +99,11 @@ public:
         positions[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
         positions[s] = -1;
         _size = last;
-        if (_cellsListed) {
-            _cells[position] = _cells[last];
+        if (_columnCount != 0) [[unlikely]] {
+            for (size_t k = 0; k < _columnCount; ++k) {
+                IComponent** const components = _columns[k].components.get();
+                components[position] = components[last];
+            }
         }
         return true;
     }
@@ -106,33 +113,54 @@ public:
             Grow(slots - 1);
         }
     }
-    // The members' component cells (Entity::cells()), in the order of items(); empty unless
-    // made with keepCells.
-    std::span<IComponent* const* const> cells() const {
-        if (!_keepCells) {
-            return {};
+    // The members' instances of the component at index, in the order of items(); every member
+    // must hold one. Made when first asked for (made is then set), kept current from then on:
+    // the context hands a member's replaced instance to SetMemberComponent.
+    [[gnu::always_inline]] IComponent* const* Column(int index, bool& made) {
+        const size_t cell = static_cast<size_t>(index) * Entity::kBlockSlots;
+        const MemberColumn* const end = _columns.get() + _columnCount;
+        for (const MemberColumn* c = _columns.get(); c != end; ++c) {
+            if (c->cell == cell) [[likely]] {
+                return c->components.get();
+            }
         }
-        if (!_cellsListed) [[unlikely]] {
-            ListCells();
+        made = true;
+        return MakeColumn(cell);
+    }
+    // The columns made so far, in the order made.
+    [[nodiscard]] size_t columnCount() const { return _columnCount; }
+    [[nodiscard]] int columnIndex(size_t column) const {
+        return static_cast<int>(_columns[column].cell / Entity::kBlockSlots);
+    }
+    // The member at this slot now holds `component` at the index of the column; nothing when
+    // the slot's entity is not a member.
+    void SetMemberComponent(int slot, size_t column, IComponent* component) {
+        const int position = _positionBySlot[static_cast<size_t>(slot)];
+        if (position >= 0) {
+            _columns[column].components[static_cast<size_t>(position)] = component;
         }
-        return {_cells.get(), _size};
     }
 
 private:
     // Room for slots up to and including `slot`.
     void Grow(size_t slot);
     void Reserve(size_t capacity);
-    void ListCells() const;
+    [[gnu::noinline]] IComponent* const* MakeColumn(size_t cell);
+
+    struct MemberColumn {
+        size_t cell;  // the component's cell from a member's Entity::cells()
+        std::unique_ptr<IComponent*[]> components;
+    };
 
     // Read by every change: the members' lists, their count and room, the slot table.
     std::unique_ptr<Entity*[]> _items;
-    std::unique_ptr<IComponent* const*[]> _cells;
     size_t _size = 0;
     size_t _capacity = 0;
     std::unique_ptr<int[]> _positionBySlot;  // -1 where the slot's entity is not a member
     size_t _slotCount = 0;
-    bool _keepCells;
-    mutable bool _cellsListed = false;  // _cells is filled and kept current
+    // Made rarely (once per walked index), so the list is exactly as long as it needs to be.
+    std::unique_ptr<MemberColumn[]> _columns;
+    size_t _columnCount = 0;
 };
 
 // The entities a collector holds: each once, in the order first added. Membership is a mark

@@ -22,6 +22,10 @@ void Group::MakeRoom(size_t slots) {
     }
 }
 
+void Group::OnMemberColumnMade(int index) {
+    _context.OnMemberColumnMade(_entities, index, _entities.columnCount() - 1);
+}
+
 void Group::ThrowMembersNeedNotHold(int index) const {
     const auto& names = _context.contextInfo().componentNames;
     std::string name = static_cast<unsigned>(index) < names.size()

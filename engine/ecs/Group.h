@@ -68,9 +68,16 @@ public:
 
     // The live members, for walks during which no member joins or leaves.
     [[nodiscard]] std::span<Entity* const> members() const { return _entities.items(); }
-    // The members' component cells (Entity::cells()), in the order of members().
-    [[nodiscard]] std::span<IComponent* const* const> memberCells() const {
-        return _entities.cells();
+    // The members' instances of the component at index, in the order of members() (as many); the
+    // matcher must require the index (CheckMembersHold). Made when first asked for, then kept
+    // current as members join, leave and have it replaced.
+    [[nodiscard]] IComponent* const* memberComponents(int index) {
+        bool made = false;
+        IComponent* const* column = _entities.Column(index, made);
+        if (made) [[unlikely]] {
+            OnMemberColumnMade(index);
+        }
+        return column;
     }
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
@@ -155,7 +162,7 @@ private:
     // What a change reads: the matcher (its masks come first), the members, the version and
     // who is told.
     Matcher _matcher;
-    EntitySet _entities{true};
+    EntitySet _entities;
     uint64_t _membershipVersion = 0;
     uint8_t _hearing = 0;         // the changes some observer hears, as bits of Change
     bool _collectorsOnly = true;  // every observer is a collector
@@ -176,6 +183,7 @@ private:
     };
     std::vector<Observer> _observers;
     void OnObserversChanged();
+    void OnMemberColumnMade(int index);
 };
 
 }  // namespace Brindlewood::Engine

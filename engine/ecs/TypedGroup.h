@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/ecs/EntitySnapshot.h"
@@ -53,37 +54,24 @@ public:
         return static_cast<TEntity*>(_group->GetSingleEntity());
     }
 
-    // Walks the members handing f the components Cs... of each, read from the context's
-    // columns at the member's cells (the entity objects are not read unless f takes the entity):
+    // Walks the members handing f the components Cs... of each, read from the group's columns
+    // of its members' instances (the entity objects are not read unless f takes the entity):
     // f(const C1&, const C2&, ...) or f(TEntity*, const C1&, ...). Every C must be one the
     // group's matcher requires. No member may join or leave during the walk (an EcsError
-    // after the step that did it); replacing a component is fine, and the step sees the new one
-    // when it reads it again.
+    // after the step that did it); replacing a component is fine, and the steps after it see
+    // the new one.
     template <class... Cs, class F>
     void Each(F&& f) const {
         static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
-        const Group& group = *_group;
+        Group& group = *_group;
         static constexpr IndexBits kBits = IndexBits::Of(kIndices);
         group.CheckMembersHold(kBits);
         const uint64_t version = group.membershipVersion();
-        const std::span<IComponent* const* const> rows = group.memberCells();
+        // Each column's own list: making one for a later C does not move an earlier one.
+        IComponent* const* const columns[] = {
+            group.memberComponents(TEntity::template kIndexOf<Cs>)...};
         const std::span<Entity* const> members = group.members();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            IComponent* const* cells = rows[i];
-            if constexpr (std::is_invocable_v<F&, TEntity*, const Cs&...>) {
-                f(static_cast<TEntity*>(members[i]),
-                  static_cast<const Cs&>(
-                      *cells[static_cast<size_t>(TEntity::template kIndexOf<Cs>) *
-                             Entity::kBlockSlots])...);
-            } else {
-                f(static_cast<const Cs&>(
-                    *cells[static_cast<size_t>(TEntity::template kIndexOf<Cs>) *
-                           Entity::kBlockSlots])...);
-            }
-            if (group.membershipVersion() != version) [[unlikely]] {
-                group.ThrowChangedDuringWalk();
-            }
-        }
+        WalkColumns<Cs...>(f, members, columns, version, std::index_sequence_for<Cs...>{});
     }
 
     // Walks the live members: no member may join or leave during the walk.
@@ -94,6 +82,23 @@ public:
     }
 
 private:
+    template <class... Cs, class F, size_t... kColumn>
+    void WalkColumns(F& f, std::span<Entity* const> members, IComponent* const* const* columns,
+                     uint64_t version, std::index_sequence<kColumn...>) const {
+        const Group& group = *_group;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if constexpr (std::is_invocable_v<F&, TEntity*, const Cs&...>) {
+                f(static_cast<TEntity*>(members[i]),
+                  static_cast<const Cs&>(*columns[kColumn][i])...);
+            } else {
+                f(static_cast<const Cs&>(*columns[kColumn][i])...);
+            }
+            if (group.membershipVersion() != version) [[unlikely]] {
+                group.ThrowChangedDuringWalk();
+            }
+        }
+    }
+
     Group* _group = nullptr;
 };
 

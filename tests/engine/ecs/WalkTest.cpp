@@ -141,3 +141,55 @@ TEST(Walk, RefusesComponentsTheMembersNeedNotHoldAndMembersChangingUnderIt) {
                  EcsError);
     EXPECT_EQ(steps, 1);
 }
+
+// A walk reads each member's instances from lists its group keeps beside the members; a replace
+// must reach the lists of every group the entity is a member of, whenever they were first walked,
+// and only those.
+TEST(Walk, AReplaceIsSeenByTheWalksOfEveryGroupTheEntityIsIn) {
+    TestContext ctx;
+    TestGroup both(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition})));
+    TestGroup healthy(ctx.GetGroup(Matcher::AllOf({kHealth})));
+    TestGroup unnamed(ctx.GetGroup(Matcher::AllOf({kHealth}).NoneOf({kName})));
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < 40; ++i) {
+        TestEntity* e = ctx.Create();
+        e->AddHealth(i);
+        if (i % 2 == 0) {
+            e->AddPosition(static_cast<float>(i), 0);
+        }
+        if (i % 3 == 0) {
+            e->AddName("named");
+        }
+        made.push_back(e);
+    }
+    // The instances a walk hands over are the members' own, in member order.
+    auto expectInStep = [](const TestGroup& group, const char* name) {
+        std::vector<const Health*> walked;
+        group.Each<Health>([&](const Health& h) { walked.push_back(&h); });
+        auto members = group.group().members();
+        ASSERT_EQ(walked.size(), members.size()) << name;
+        for (size_t i = 0; i < walked.size(); ++i) {
+            EXPECT_EQ(walked[i], members[i]->GetComponent(kHealth)) << name << " member " << i;
+        }
+    };
+    expectInStep(healthy, "healthy");  // walked before the replaces
+    expectInStep(unnamed, "unnamed");
+    for (TestEntity* e : made) {
+        e->ReplaceHealth(static_cast<const Health*>(e->GetComponent(kHealth))->value + 100);
+    }
+    // Walked for the first time only now, and then replaced again.
+    both.Each<Health, Position>([](const Health&, const Position&) {});
+    for (size_t i = 0; i < made.size(); i += 4) {
+        made[i]->ReplaceHealth(-1);
+        made[i]->ReplacePosition(-1, 0);
+    }
+    expectInStep(healthy, "healthy");
+    expectInStep(unnamed, "unnamed");
+    expectInStep(both, "both");
+    both.Each<Health, Position>([](const Health& h, const Position& p) {
+        EXPECT_EQ(h.value == -1, p.x == -1.0f);
+    });
+    int replacedOnce = 0;
+    healthy.Each<Health>([&](const Health& h) { replacedOnce += h.value >= 100 ? 1 : 0; });
+    EXPECT_EQ(replacedOnce, 30);
+}
