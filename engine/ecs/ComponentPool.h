@@ -61,10 +61,11 @@ struct ReplaceListener {
 
 class EntitySet;
 
-// A group's column of its members' instances at an index (EntitySet::Column), which a replace
-// at the index keeps current.
+// A column of a group's walk list (EntitySet::WalkRows): its members' instances at an index,
+// which a replace at the index keeps current.
 struct MemberColumnRef {
     EntitySet* members;
+    size_t list;
     size_t column;
 };
 
@@ -89,7 +90,8 @@ struct alignas(64) ComponentIndexRecord : ComponentPool {
     // the groups and then of their observers.
     const ReplaceListener* replaceListeners = nullptr;
     uint32_t replaceListenerCount = 0;
-    // The groups' columns of instances at the index, which a replace writes the new one to.
+    // The columns of the groups' walk lists at the index, which a replace writes the new
+    // instance to.
     uint32_t memberColumnCount = 0;
     const MemberColumnRef* memberColumns = nullptr;
 };

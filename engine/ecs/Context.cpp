@@ -352,10 +352,10 @@ void Context::OnGroupObserversChanged(const Group& group) {
     }
 }
 
-void Context::OnMemberColumnMade(EntitySet& members, int index, size_t column) {
+void Context::OnMemberColumnMade(int index, MemberColumnRef column) {
     const auto i = static_cast<size_t>(index);
     std::vector<MemberColumnRef>& columns = _memberColumnsForIndex[i];
-    columns.push_back({&members, column});
+    columns.push_back(column);
     _componentPools[i].memberColumns = columns.data();
     _componentPools[i].memberColumnCount = static_cast<uint32_t>(columns.size());
 }
@@ -364,7 +364,7 @@ void Context::SetMemberColumns(const ComponentIndexRecord& record, int slot,
                                IComponent* component) {
     for (uint32_t k = 0; k < record.memberColumnCount; ++k) {
         const MemberColumnRef& c = record.memberColumns[k];
-        c.members->SetMemberComponent(slot, c.column, component);
+        c.members->SetMemberComponent(slot, c.list, c.column, component);
     }
 }
 

@@ -107,8 +107,9 @@ private:
     void OnCollectorBusy(Collector& collector);
     void OnCollectorCleared(Collector& collector);
     [[nodiscard]] int BusyCollectorsHolding(const Entity* entity) const;
-    // From now on a replace at index also writes the new instance to this column of a group's.
-    void OnMemberColumnMade(EntitySet& members, int index, size_t column);
+    // From now on a replace at index also writes the new instance to this column of a group's
+    // walk list.
+    void OnMemberColumnMade(int index, MemberColumnRef column);
     // Keeps the groups that someone listens to, per index, up to date with a group's observers.
     void OnGroupObserversChanged(const Group& group);
 
@@ -118,7 +119,7 @@ private:
     friend class Entity;
 
     void OnComponentReplaced(Entity* entity, int index, IComponent* previous, IComponent* current);
-    // A replace's new instance written to the groups' columns at its index.
+    // A replace's new instance written to the groups' walk lists at its index.
     [[gnu::noinline]] static void SetMemberColumns(const ComponentIndexRecord& record, int slot,
                                                    IComponent* component);
     void OnEntityReleased(Entity* entity);
@@ -250,7 +251,7 @@ private:
     // Who hears of a replace at an index: each observer of each watched group, in the order
     // of the groups and then of their observers, flat, so that a replace walks one list.
     std::vector<std::vector<ReplaceListener>> _replaceListenersForIndex;
-    // The groups' columns of instances at each index (see OnMemberColumnMade).
+    // The groups' walk lists' columns of instances at each index (see OnMemberColumnMade).
     std::vector<std::vector<MemberColumnRef>> _memberColumnsForIndex;
     std::vector<Group*> _groupsOfNoComponents;  // groups whose matcher requires no component
     std::vector<Collector*> _busyCollectors;    // those holding anything

@@ -39,25 +39,43 @@ void MarkedEntityList::Reserve(size_t capacity) {
 void EntitySet::Reserve(size_t capacity) {
     auto items = std::make_unique<Entity*[]>(capacity);
     std::copy_n(_items.get(), _size, items.get());
-    for (size_t k = 0; k < _columnCount; ++k) {
-        auto components = std::make_unique<IComponent*[]>(capacity);
-        std::copy_n(_columns[k].components.get(), _size, components.get());
-        _columns[k].components = std::move(components);
+    for (size_t k = 0; k < _walkListCount; ++k) {
+        WalkList& list = _walkLists[k];
+        auto rows = std::make_unique<IComponent*[]>(capacity * list.width);
+        std::copy_n(list.rows.get(), _size * list.width, rows.get());
+        list.rows = std::move(rows);
     }
     _items = std::move(items);
     _capacity = capacity;
 }
 
-IComponent* const* EntitySet::MakeColumn(size_t cell) {
-    auto components = std::make_unique<IComponent*[]>(_capacity);
-    for (size_t i = 0; i < _size; ++i) {
-        components[i] = _items[i]->cells()[cell];
+void EntitySet::WalkList::Fill(const Entity* entity, size_t at) {
+    IComponent* const* const cells = entity->cells();
+    IComponent** const row = &rows[at * width];
+    for (size_t j = 0; j < width; ++j) {
+        row[j] = cells[static_cast<size_t>(indices[j]) * Entity::kBlockSlots];
     }
-    auto columns = std::make_unique<MemberColumn[]>(_columnCount + 1);
-    std::move(_columns.get(), _columns.get() + _columnCount, columns.get());
-    columns[_columnCount] = {cell, std::move(components)};
-    _columns = std::move(columns);
-    return _columns[_columnCount++].components.get();
+}
+
+void EntitySet::ListWalked(const Entity* entity, size_t at) {
+    for (size_t k = 0; k < _walkListCount; ++k) {
+        _walkLists[k].Fill(entity, at);
+    }
+}
+
+IComponent* const* EntitySet::MakeWalkList(std::span<const int> indices) {
+    auto lists = std::make_unique<WalkList[]>(_walkListCount + 1);
+    std::move(_walkLists.get(), _walkLists.get() + _walkListCount, lists.get());
+    WalkList& list = lists[_walkListCount];
+    list.indices.assign(indices.begin(), indices.end());
+    list.width = indices.size();
+    list.rows = std::make_unique<IComponent*[]>(_capacity * list.width);
+    for (size_t i = 0; i < _size; ++i) {
+        list.Fill(_items[i], i);
+    }
+    _walkLists = std::move(lists);
+    ++_walkListCount;
+    return list.rows.get();
 }
 
 }  // namespace Brindlewood::Engine

@@ -21,13 +21,13 @@ inline constexpr size_t kInitialMembers = 16;
 // entity, which costs less than keeping the members' slots in a list of their own).
 // A group's slot table is grown by its context whenever the context makes room for more entity
 // objects (see Group::MakeRoom), so recycled entities never allocate here and a group's changes
-// index the table without a check (AddInRoom, RemoveSlotInRoom). The set can also keep, for a
-// component index its members all hold, a column of their component instances in member order,
-// so that a walk reads the instances without touching the entity objects or their cells: a
-// column is made the first time it is asked for and kept current from then on (by the set as
-// members join and leave, by the context when a member's component is replaced), so a set
-// nobody walks pays nothing for it. The lists share one count and one room, so a change keeps
-// them in step with a single check.
+// index the table without a check (AddInRoom, RemoveSlotInRoom). The set can also keep walk
+// lists: for some component indices its members all hold, a row per member of its instances at
+// those indices, in member order, so that a walk reads one packed list and the instances without
+// touching the entity objects or their cells. A walk list is made the first time it is asked for
+// and kept current from then on (by the set as members join and leave, by the context when a
+// member's component is replaced), so a set nobody walks pays nothing for it. The lists share
+// one count and one room, so a change keeps them in step with a single check.
 class EntitySet {
 public:
     EntitySet() {
@@ -70,11 +70,8 @@ public:
         positions[s] = static_cast<int>(at);
         items[at] = entity;
         _size = at + 1;
-        if (_columnCount != 0) [[unlikely]] {
-            IComponent* const* const cells = entity->cells();
-            for (size_t k = 0; k < _columnCount; ++k) {
-                _columns[k].components[at] = cells[_columns[k].cell];
-            }
+        if (_walkListCount != 0) [[unlikely]] {
+            ListWalked(entity, at);
         }
         return true;
     }
@@ -99,10 +96,11 @@ public:
         positions[static_cast<size_t>(lastSlot)] = static_cast<int>(position);
         positions[s] = -1;
         _size = last;
-        if (_columnCount != 0) [[unlikely]] {
-            for (size_t k = 0; k < _columnCount; ++k) {
-                IComponent** const components = _columns[k].components.get();
-                components[position] = components[last];
+        if (_walkListCount != 0) [[unlikely]] {
+            for (size_t k = 0; k < _walkListCount; ++k) {
+                WalkList& list = _walkLists[k];
+                std::copy_n(&list.rows[last * list.width], list.width,
+                            &list.rows[position * list.width]);
             }
         }
         return true;
@@ -113,31 +111,31 @@ public:
             Grow(slots - 1);
         }
     }
-    // The members' instances of the component at index, in the order of items(); every member
-    // must hold one. Made when first asked for (made is then set), kept current from then on:
-    // the context hands a member's replaced instance to SetMemberComponent.
-    [[gnu::always_inline]] IComponent* const* Column(int index, bool& made) {
-        const size_t cell = static_cast<size_t>(index) * Entity::kBlockSlots;
-        const MemberColumn* const end = _columns.get() + _columnCount;
-        for (const MemberColumn* c = _columns.get(); c != end; ++c) {
-            if (c->cell == cell) [[likely]] {
-                return c->components.get();
+    // The members' instances of the components at these indices, a row per member in the order
+    // of items(), the instances of a row in the order of the indices; every member must hold
+    // them all. Made when first asked for (made is then set; `list` is its place among the
+    // walk lists) and kept current from then on: the context hands a member's replaced instance
+    // to SetMemberComponent.
+    [[gnu::always_inline]] IComponent* const* WalkRows(std::span<const int> indices, bool& made,
+                                                       size_t& list) {
+        for (size_t k = 0; k < _walkListCount; ++k) {
+            const WalkList& l = _walkLists[k];
+            if (std::equal(indices.begin(), indices.end(), l.indices.begin(), l.indices.end()))
+                [[likely]] {
+                return l.rows.get();
             }
         }
         made = true;
-        return MakeColumn(cell);
+        list = _walkListCount;
+        return MakeWalkList(indices);
     }
-    // The columns made so far, in the order made.
-    [[nodiscard]] size_t columnCount() const { return _columnCount; }
-    [[nodiscard]] int columnIndex(size_t column) const {
-        return static_cast<int>(_columns[column].cell / Entity::kBlockSlots);
-    }
-    // The member at this slot now holds `component` at the index of the column; nothing when
-    // the slot's entity is not a member.
-    void SetMemberComponent(int slot, size_t column, IComponent* component) {
+    // The member at this slot now holds `component` at column `column` of walk list `list`;
+    // nothing when the slot's entity is not a member.
+    void SetMemberComponent(int slot, size_t list, size_t column, IComponent* component) {
         const int position = _positionBySlot[static_cast<size_t>(slot)];
         if (position >= 0) {
-            _columns[column].components[static_cast<size_t>(position)] = component;
+            WalkList& l = _walkLists[list];
+            l.rows[static_cast<size_t>(position) * l.width + column] = component;
         }
     }
 
@@ -145,11 +143,16 @@ private:
     // Room for slots up to and including `slot`.
     void Grow(size_t slot);
     void Reserve(size_t capacity);
-    [[gnu::noinline]] IComponent* const* MakeColumn(size_t cell);
+    [[gnu::noinline]] IComponent* const* MakeWalkList(std::span<const int> indices);
+    // Writes the new member at `at` into every walk list.
+    [[gnu::noinline]] void ListWalked(const Entity* entity, size_t at);
 
-    struct MemberColumn {
-        size_t cell;  // the component's cell from a member's Entity::cells()
-        std::unique_ptr<IComponent*[]> components;
+    struct WalkList {
+        std::vector<int> indices;
+        size_t width = 0;  // indices.size()
+        std::unique_ptr<IComponent*[]> rows;
+        // Row `at` made from this entity's cells.
+        void Fill(const Entity* entity, size_t at);
     };
 
     // Read by every change: the members' lists, their count and room, the slot table.
@@ -158,9 +161,9 @@ private:
     size_t _capacity = 0;
     std::unique_ptr<int[]> _positionBySlot;  // -1 where the slot's entity is not a member
     size_t _slotCount = 0;
-    // Made rarely (once per walked index), so the list is exactly as long as it needs to be.
-    std::unique_ptr<MemberColumn[]> _columns;
-    size_t _columnCount = 0;
+    // Made rarely (once per kind of walk), so the list is exactly as long as it needs to be.
+    std::unique_ptr<WalkList[]> _walkLists;
+    size_t _walkListCount = 0;
 };
 
 // The entities a collector holds: each once, in the order first added. Membership is a mark

@@ -22,8 +22,10 @@ void Group::MakeRoom(size_t slots) {
     }
 }
 
-void Group::OnMemberColumnMade(int index) {
-    _context.OnMemberColumnMade(_entities, index, _entities.columnCount() - 1);
+void Group::OnWalkListMade(std::span<const int> indices, size_t list) {
+    for (size_t column = 0; column < indices.size(); ++column) {
+        _context.OnMemberColumnMade(indices[column], {&_entities, list, column});
+    }
 }
 
 void Group::ThrowMembersNeedNotHold(int index) const {

@@ -68,16 +68,17 @@ public:
 
     // The live members, for walks during which no member joins or leaves.
     [[nodiscard]] std::span<Entity* const> members() const { return _entities.items(); }
-    // The members' instances of the component at index, in the order of members() (as many); the
-    // matcher must require the index (CheckMembersHold). Made when first asked for, then kept
-    // current as members join, leave and have it replaced.
-    [[nodiscard]] IComponent* const* memberComponents(int index) {
+    // The members' instances of the components at these indices, a row of them per member in
+    // the order of members(); the matcher must require each index (CheckMembersHold). Made when
+    // first asked for, then kept current as members join, leave and have one replaced.
+    [[nodiscard]] IComponent* const* memberRows(std::span<const int> indices) {
         bool made = false;
-        IComponent* const* column = _entities.Column(index, made);
+        size_t list = 0;
+        IComponent* const* rows = _entities.WalkRows(indices, made, list);
         if (made) [[unlikely]] {
-            OnMemberColumnMade(index);
+            OnWalkListMade(indices, list);
         }
-        return column;
+        return rows;
     }
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
@@ -183,7 +184,7 @@ private:
     };
     std::vector<Observer> _observers;
     void OnObserversChanged();
-    void OnMemberColumnMade(int index);
+    void OnWalkListMade(std::span<const int> indices, size_t list);
 };
 
 }  // namespace Brindlewood::Engine

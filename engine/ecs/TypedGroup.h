@@ -54,7 +54,7 @@ public:
         return static_cast<TEntity*>(_group->GetSingleEntity());
     }
 
-    // Walks the members handing f the components Cs... of each, read from the group's columns
+    // Walks the members handing f the components Cs... of each, read from the group's walk list
     // of its members' instances (the entity objects are not read unless f takes the entity):
     // f(const C1&, const C2&, ...) or f(TEntity*, const C1&, ...). Every C must be one the
     // group's matcher requires. No member may join or leave during the walk (an EcsError
@@ -67,11 +67,9 @@ public:
         static constexpr IndexBits kBits = IndexBits::Of(kIndices);
         group.CheckMembersHold(kBits);
         const uint64_t version = group.membershipVersion();
-        // Each column's own list: making one for a later C does not move an earlier one.
-        IComponent* const* const columns[] = {
-            group.memberComponents(TEntity::template kIndexOf<Cs>)...};
+        IComponent* const* const rows = group.memberRows(kIndices);
         const std::span<Entity* const> members = group.members();
-        WalkColumns<Cs...>(f, members, columns, version, std::index_sequence_for<Cs...>{});
+        WalkRows<Cs...>(f, members, rows, version, std::index_sequence_for<Cs...>{});
     }
 
     // Walks the live members: no member may join or leave during the walk.
@@ -83,15 +81,16 @@ public:
 
 private:
     template <class... Cs, class F, size_t... kColumn>
-    void WalkColumns(F& f, std::span<Entity* const> members, IComponent* const* const* columns,
-                     uint64_t version, std::index_sequence<kColumn...>) const {
+    void WalkRows(F& f, std::span<Entity* const> members, IComponent* const* rows,
+                  uint64_t version, std::index_sequence<kColumn...>) const {
         const Group& group = *_group;
+        constexpr size_t kWidth = sizeof...(Cs);
         for (size_t i = 0; i < members.size(); ++i) {
+            IComponent* const* const row = rows + i * kWidth;
             if constexpr (std::is_invocable_v<F&, TEntity*, const Cs&...>) {
-                f(static_cast<TEntity*>(members[i]),
-                  static_cast<const Cs&>(*columns[kColumn][i])...);
+                f(static_cast<TEntity*>(members[i]), static_cast<const Cs&>(*row[kColumn])...);
             } else {
-                f(static_cast<const Cs&>(*columns[kColumn][i])...);
+                f(static_cast<const Cs&>(*row[kColumn])...);
             }
             if (group.membershipVersion() != version) [[unlikely]] {
                 group.ThrowChangedDuringWalk();

@@ -142,9 +142,9 @@ TEST(Walk, RefusesComponentsTheMembersNeedNotHoldAndMembersChangingUnderIt) {
     EXPECT_EQ(steps, 1);
 }
 
-// A walk reads each member's instances from lists its group keeps beside the members; a replace
-// must reach the lists of every group the entity is a member of, whenever they were first walked,
-// and only those.
+// A walk reads each member's instances from lists its group keeps beside the members, one per
+// kind of walk; a replace must reach the lists of every group the entity is a member of, whenever
+// they were first walked, and only those.
 TEST(Walk, AReplaceIsSeenByTheWalksOfEveryGroupTheEntityIsIn) {
     TestContext ctx;
     TestGroup both(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition})));
