@@ -532,7 +532,14 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
                 l.collector->CollectUnretained(entity, slot);
             }
         } else {
-            l.observer->OnEntityReplaced(*l.group, entity, index, previous, current);
+            ++_replaceNoticeDepth;
+            try {
+                l.observer->OnEntityReplaced(*l.group, entity, index, previous, current);
+            } catch (...) {
+                --_replaceNoticeDepth;
+                throw;
+            }
+            --_replaceNoticeDepth;
         }
     }
 }

@@ -107,6 +107,10 @@ private:
     void OnCollectorBusy(Collector& collector);
     void OnCollectorCleared(Collector& collector);
     [[nodiscard]] int BusyCollectorsHolding(const Entity* entity) const;
+    // Whether observers are being told of a change: the lists of who is told are being walked.
+    [[nodiscard]] bool deliveringToObservers() const {
+        return _dispatchDepth > 0 || _replaceNoticeDepth > 0;
+    }
     // From now on a replace at index also writes the new instance to this column of a group's
     // walk list.
     void OnMemberColumnMade(int index, MemberColumnRef column);
@@ -259,6 +263,7 @@ private:
     std::vector<int> _destroyedHolds;  // by slot: collectors holding a destroyed entity
     bool _trackerCountsCollectors = false;
     int _dispatchDepth = 0;
+    int _replaceNoticeDepth = 0;  // observers being told of a replace
 };
 
 }  // namespace Brindlewood::Engine

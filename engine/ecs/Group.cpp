@@ -71,7 +71,16 @@ Entity* Group::GetSingleEntity() const {
                    "Make sure at most one entity of the context matches.");
 }
 
+void Group::RefuseWhileDelivering(const char* change) const {
+    if (_context.deliveringToObservers()) [[unlikely]] {
+        throw EcsError(std::string("Cannot ") + change + " group " + ToString() +
+                           " while a group event is being delivered.",
+                       "Add and remove group observers outside of their notices.");
+    }
+}
+
 void Group::AddObserver(IGroupObserver* observer) {
+    RefuseWhileDelivering("add an observer to");
     auto same = [observer](const Observer& o) { return o.observer == observer; };
     if (std::find_if(_observers.begin(), _observers.end(), same) == _observers.end()) {
         _observers.push_back({observer, nullptr, false, false});
@@ -80,6 +89,7 @@ void Group::AddObserver(IGroupObserver* observer) {
 }
 
 void Group::AddCollector(Collector* collector, bool collectsAdded, bool collectsRemoved) {
+    RefuseWhileDelivering("add a collector to");
     collector->_collected.MakeRoom(_context.slotRoom());
     for (Observer& o : _observers) {
         if (o.observer == collector) {
@@ -95,6 +105,7 @@ void Group::AddCollector(Collector* collector, bool collectsAdded, bool collects
 }
 
 void Group::RemoveObserver(IGroupObserver* observer) {
+    RefuseWhileDelivering("remove an observer of");
     if (std::erase_if(_observers,
                       [observer](const Observer& o) { return o.observer == observer; }) > 0) {
         OnObserversChanged();

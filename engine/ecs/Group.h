@@ -99,6 +99,8 @@ public:
     [[noreturn]] void ThrowChangedDuringWalk() const;
     [[nodiscard]] bool hasObservers() const { return !_observers.empty(); }
 
+    // Observers may not be added or removed while observers are being told of a change (an
+    // EcsError): the lists of who is told are being walked.
     void AddObserver(IGroupObserver* observer);
     void RemoveObserver(IGroupObserver* observer);
     // A collector is told without a virtual call; what it hears is as for any observer.
@@ -184,6 +186,7 @@ private:
     };
     std::vector<Observer> _observers;
     void OnObserversChanged();
+    void RefuseWhileDelivering(const char* change) const;
     void OnWalkListMade(std::span<const int> indices, size_t list);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,4 +289,92 @@ TEST(Group, ReplacingAComponentWithNothingRemovesIt) {
     e->ReplaceComponent(kHealth, nullptr);
     EXPECT_FALSE(e->HasComponent(kHealth));
     EXPECT_EQ(ctx.GetComponentPool(kHealth).size(), pooled + 1);
+}
+
+namespace {
+
+// Does one thing to the observer lists of the groups the first time it is told of anything.
+struct ListChangingObserver final : IGroupObserver {
+    std::function<void()> change;
+    int told = 0;
+    std::string error;
+    void Tell() {
+        if (++told == 1) {
+            try {
+                change();
+            } catch (const EcsError& e) {
+                error = e.what();
+            }
+        }
+    }
+    void OnEntityAdded(Group&, Entity*, int, IComponent*) override { Tell(); }
+    void OnEntityRemoved(Group&, Entity*, int, IComponent*) override { Tell(); }
+    void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
+};
+
+struct CountingObserver final : IGroupObserver {
+    int told = 0;
+    void OnEntityAdded(Group&, Entity*, int, IComponent*) override { ++told; }
+    void OnEntityRemoved(Group&, Entity*, int, IComponent*) override { ++told; }
+    void OnEntityUpdated(Group&, Entity*, int, IComponent*, IComponent*) override {}
+};
+
+}  // namespace
+
+// The lists of who is told are being walked while an observer is told, so it may not add or
+// remove observers then (of its own group or another over the same components); the lists stay
+// as they were, and everyone goes on hearing later changes.
+TEST(Group, AnObserverChangingWhoIsToldWhileToldIsAnError) {
+    enum class Notice { Added, Removed, Replaced };
+    enum class Change { AddObserverHere, AddCollectorThere, RemoveItself, DeactivateCollector };
+    for (const Notice notice : {Notice::Added, Notice::Removed, Notice::Replaced}) {
+        for (const Change change : {Change::AddObserverHere, Change::AddCollectorThere,
+                                    Change::RemoveItself, Change::DeactivateCollector}) {
+            SCOPED_TRACE(testing::Message() << "notice " << static_cast<int>(notice)
+                                            << ", change " << static_cast<int>(change));
+            TestContext ctx;
+            Group& health = ctx.GetGroup(Matcher::AllOf({kHealth}));
+            Group& both = ctx.GetGroup(Matcher::AllOf({kHealth, kPosition}));
+            Collector onHealth(health, GroupEvent::AddedOrRemoved);
+            CountingObserver later;
+            Collector onBoth(both, GroupEvent::Added);
+            onBoth.Deactivate();
+            ListChangingObserver observer;
+            observer.change = [&] {
+                switch (change) {
+                    case Change::AddObserverHere: health.AddObserver(&later); break;
+                    case Change::AddCollectorThere: onBoth.Activate(); break;
+                    case Change::RemoveItself: health.RemoveObserver(&observer); break;
+                    case Change::DeactivateCollector: onHealth.Deactivate(); break;
+                }
+            };
+            TestEntity* e = ctx.Create();
+            if (notice != Notice::Added) {
+                e->AddHealth(1);
+            }
+            health.AddObserver(&observer);
+            switch (notice) {
+                case Notice::Added: e->AddHealth(1); break;
+                case Notice::Removed: e->RemoveComponent(kHealth); break;
+                case Notice::Replaced: e->ReplaceHealth(2); break;
+            }
+            EXPECT_NE(observer.error.find("while a group event is being delivered"),
+                      std::string::npos)
+                << observer.error;
+            EXPECT_EQ(later.told, 0);
+            EXPECT_FALSE(onBoth.isActive() && change == Change::AddCollectorThere);
+            EXPECT_TRUE(onHealth.isActive());
+            // Nothing is being told now: the lists are as before and may change.
+            onHealth.ClearCollectedEntities();
+            e->ReplaceHealth(3);
+            // A replace is told as removed and added.
+            const int toldFirst = notice == Notice::Replaced ? 2 : 1;
+            EXPECT_EQ(observer.told, toldFirst + (notice == Notice::Removed ? 1 : 2));
+            EXPECT_EQ(onHealth.count(), 1);
+            health.RemoveObserver(&observer);
+            health.AddObserver(&later);
+            e->ReplaceHealth(4);
+            EXPECT_EQ(later.told, 2);
+        }
+    }
 }
