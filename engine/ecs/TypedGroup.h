@@ -85,10 +85,15 @@ private:
                   uint64_t version, std::index_sequence<kColumn...>) const {
         const Group& group = *_group;
         constexpr size_t kWidth = sizeof...(Cs);
-        for (size_t i = 0; i < members.size(); ++i) {
-            IComponent* const* const row = rows + i * kWidth;
+        Entity* const* member = members.data();
+        IComponent* const* const end = rows + members.size() * kWidth;
+        // Two steps a turn: the loop is then as fast wherever the compiler places it (a short
+        // loop that crosses a 64-byte line of code is up to a third slower on the machines we
+        // measure on).
+#pragma GCC unroll 2
+        for (IComponent* const* row = rows; row != end; row += kWidth, ++member) {
             if constexpr (std::is_invocable_v<F&, TEntity*, const Cs&...>) {
-                f(static_cast<TEntity*>(members[i]), static_cast<const Cs&>(*row[kColumn])...);
+                f(static_cast<TEntity*>(*member), static_cast<const Cs&>(*row[kColumn])...);
             } else {
                 f(static_cast<const Cs&>(*row[kColumn])...);
             }
