@@ -63,10 +63,12 @@ void EntitySet::ListWalked(const Entity* entity, size_t at) {
     }
 }
 
-IComponent* const* EntitySet::MakeWalkList(std::span<const int> indices) {
+IComponent* const* EntitySet::MakeWalkList(const IndexBits& walked) {
+    const std::span<const int> indices = walked.indices;
     auto lists = std::make_unique<WalkList[]>(_walkListCount + 1);
     std::move(_walkLists.get(), _walkLists.get() + _walkListCount, lists.get());
     WalkList& list = lists[_walkListCount];
+    list.key = walked.key;
     list.indices.assign(indices.begin(), indices.end());
     list.width = indices.size();
     list.rows = std::make_unique<IComponent*[]>(_capacity * list.width);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ecs/Entity.h"
+#include "engine/ecs/Matcher.h"
 
 namespace Brindlewood::Engine {
 
@@ -111,24 +112,23 @@ public:
             Grow(slots - 1);
         }
     }
-    // The members' instances of the components at these indices, a row per member in the order
-    // of items(), the instances of a row in the order of the indices; every member must hold
-    // them all. Made when first asked for (made is then set; `list` is its place among the
-    // walk lists) and kept current from then on: the context hands a member's replaced instance
-    // to SetMemberComponent.
-    [[gnu::always_inline]] IComponent* const* WalkRows(std::span<const int> indices, bool& made,
-                                                       size_t& list) {
+    // The walk list of these indices: a row per member in the order of items(), the instances
+    // of a row in the order of the indices. nullptr until made.
+    [[gnu::always_inline]] IComponent* const* FindWalkRows(const IndexBits& walked) const {
         for (size_t k = 0; k < _walkListCount; ++k) {
             const WalkList& l = _walkLists[k];
-            if (std::equal(indices.begin(), indices.end(), l.indices.begin(), l.indices.end()))
-                [[likely]] {
+            if (walked.key != 0 ? l.key == walked.key
+                                : std::ranges::equal(walked.indices, l.indices)) [[likely]] {
                 return l.rows.get();
             }
         }
-        made = true;
-        list = _walkListCount;
-        return MakeWalkList(indices);
+        return nullptr;
     }
+    // Makes the walk list of these indices, which every member must hold, as the last of the
+    // walk lists; it is kept current from then on (the context hands a member's replaced
+    // instance to SetMemberComponent).
+    IComponent* const* MakeWalkList(const IndexBits& walked);
+    [[nodiscard]] size_t walkListCount() const { return _walkListCount; }
     // The member at this slot now holds `component` at column `column` of walk list `list`;
     // nothing when the slot's entity is not a member.
     void SetMemberComponent(int slot, size_t list, size_t column, IComponent* component) {
@@ -143,11 +143,11 @@ private:
     // Room for slots up to and including `slot`.
     void Grow(size_t slot);
     void Reserve(size_t capacity);
-    [[gnu::noinline]] IComponent* const* MakeWalkList(std::span<const int> indices);
     // Writes the new member at `at` into every walk list.
     [[gnu::noinline]] void ListWalked(const Entity* entity, size_t at);
 
     struct WalkList {
+        uint64_t key;  // IndexBits::key
         std::vector<int> indices;
         size_t width = 0;  // indices.size()
         std::unique_ptr<IComponent*[]> rows;

@@ -22,10 +22,14 @@ void Group::MakeRoom(size_t slots) {
     }
 }
 
-void Group::OnWalkListMade(std::span<const int> indices, size_t list) {
-    for (size_t column = 0; column < indices.size(); ++column) {
-        _context.OnMemberColumnMade(indices[column], {&_entities, list, column});
+IComponent* const* Group::MakeWalkList(const IndexBits& walked) {
+    CheckMembersHold(walked);
+    IComponent* const* rows = _entities.MakeWalkList(walked);
+    const size_t list = _entities.walkListCount() - 1;
+    for (size_t column = 0; column < walked.indices.size(); ++column) {
+        _context.OnMemberColumnMade(walked.indices[column], {&_entities, list, column});
     }
+    return rows;
 }
 
 void Group::ThrowMembersNeedNotHold(int index) const {

@@ -69,16 +69,14 @@ public:
     // The live members, for walks during which no member joins or leaves.
     [[nodiscard]] std::span<Entity* const> members() const { return _entities.items(); }
     // The members' instances of the components at these indices, a row of them per member in
-    // the order of members(); the matcher must require each index (CheckMembersHold). Made when
-    // first asked for, then kept current as members join, leave and have one replaced.
-    [[nodiscard]] IComponent* const* memberRows(std::span<const int> indices) {
-        bool made = false;
-        size_t list = 0;
-        IComponent* const* rows = _entities.WalkRows(indices, made, list);
-        if (made) [[unlikely]] {
-            OnWalkListMade(indices, list);
+    // the order of members(); the matcher must require each index (an EcsError from
+    // CheckMembersHold otherwise). Made when first asked for, then kept current as members join,
+    // leave and have one replaced.
+    [[nodiscard]] IComponent* const* memberRows(const IndexBits& walked) {
+        if (IComponent* const* rows = _entities.FindWalkRows(walked)) [[likely]] {
+            return rows;  // checked when made
         }
-        return rows;
+        return MakeWalkList(walked);
     }
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
@@ -187,7 +185,7 @@ private:
     std::vector<Observer> _observers;
     void OnObserversChanged();
     void RefuseWhileDelivering(const char* change) const;
-    void OnWalkListMade(std::span<const int> indices, size_t list);
+    [[gnu::noinline]] IComponent* const* MakeWalkList(const IndexBits& walked);
 };
 
 }  // namespace Brindlewood::Engine

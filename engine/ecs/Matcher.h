@@ -19,10 +19,18 @@ struct IndexBits {
     std::span<const int> indices;
     uint64_t words[2] = {};
     bool allBelow128 = true;
+    // The indices in their order, each plus one, 16 bits apiece, when there are at most four
+    // (an index is below 65 535); 0 for more.
+    uint64_t key = 0;
 
     static constexpr IndexBits Of(std::span<const int> indices) {
         IndexBits bits;
         bits.indices = indices;
+        if (indices.size() <= 4) {
+            for (size_t i = 0; i < indices.size(); ++i) {
+                bits.key |= static_cast<uint64_t>(indices[i] + 1) << (16 * i);
+            }
+        }
         for (int index : indices) {
             if (index < 0 || index >= 128) {
                 bits.allBelow128 = false;

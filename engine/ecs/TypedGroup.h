@@ -63,11 +63,10 @@ public:
     template <class... Cs, class F>
     void Each(F&& f) const {
         static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
+        static constexpr IndexBits kWalked = IndexBits::Of(kIndices);
         Group& group = *_group;
-        static constexpr IndexBits kBits = IndexBits::Of(kIndices);
-        group.CheckMembersHold(kBits);
+        IComponent* const* const rows = group.memberRows(kWalked);
         const uint64_t version = group.membershipVersion();
-        IComponent* const* const rows = group.memberRows(kIndices);
         const std::span<Entity* const> members = group.members();
         WalkRows<Cs...>(f, members, rows, version, std::index_sequence_for<Cs...>{});
     }

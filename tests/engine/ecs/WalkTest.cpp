@@ -1,6 +1,7 @@
 // Walking a group's members by their components, without going through the entity objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,4 +193,35 @@ TEST(Walk, AReplaceIsSeenByTheWalksOfEveryGroupTheEntityIsIn) {
     int replacedOnce = 0;
     healthy.Each<Health>([&](const Health& h) { replacedOnce += h.value >= 100 ? 1 : 0; });
     EXPECT_EQ(replacedOnce, 30);
+}
+
+// Walks of more than four components are told apart by their indices, order included.
+TEST(Walk, WalksOfManyComponentsEachReadTheirOwnInstancesInTheirOwnOrder) {
+    TestContext ctx;
+    TestGroup group(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition, kName})));
+    for (int i = 0; i < 3; ++i) {
+        TestEntity* e = ctx.Create();
+        e->AddHealth(i);
+        e->AddPosition(static_cast<float>(10 + i), 0);
+        e->AddName("n" + std::to_string(i));
+    }
+    for (int pass = 0; pass < 2; ++pass) {  // made, then found again
+        std::vector<std::string> seen;
+        group.Each<Health, Position, Name, Health, Position>(
+            [&](const Health& h, const Position& p, const Name& n, const Health& h2,
+                const Position& p2) {
+                seen.push_back(std::to_string(h.value) + "/" + std::to_string(int(p.x)) + "/" +
+                               n.value + "/" + std::to_string(h2.value + int(p2.x)));
+            });
+        group.Each<Position, Health, Name, Position, Health>(
+            [&](const Position& p, const Health& h, const Name& n, const Position& p2,
+                const Health& h2) {
+                seen.push_back(std::to_string(int(p.x)) + "/" + std::to_string(h.value) + "/" +
+                               n.value + "/" + std::to_string(h2.value + int(p2.x)));
+            });
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, (std::vector<std::string>{"0/10/n0/10", "1/11/n1/12", "10/0/n0/10",
+                                                  "11/1/n1/12", "12/2/n2/14", "2/12/n2/14"}))
+            << "pass " << pass;
+    }
 }
