@@ -47,6 +47,9 @@ void EntitySet::Reserve(size_t capacity) {
     }
     _items = std::move(items);
     _capacity = capacity;
+    if (_walkListCount != 0) {
+        _firstWalkRows = _walkLists[0].rows.get();
+    }
 }
 
 void EntitySet::WalkList::Fill(const Entity* entity, size_t at) {
@@ -76,7 +79,10 @@ IComponent* const* EntitySet::MakeWalkList(const IndexBits& walked) {
         list.Fill(_items[i], i);
     }
     _walkLists = std::move(lists);
-    ++_walkListCount;
+    if (_walkListCount++ == 0) {
+        _firstWalkKey = walked.key;
+        _firstWalkRows = list.rows.get();
+    }
     return list.rows.get();
 }
 

@@ -115,6 +115,9 @@ public:
     // The walk list of these indices: a row per member in the order of items(), the instances
     // of a row in the order of the indices. nullptr until made.
     [[gnu::always_inline]] IComponent* const* FindWalkRows(const IndexBits& walked) const {
+        if (walked.key != 0 && walked.key == _firstWalkKey) [[likely]] {
+            return _firstWalkRows;
+        }
         for (size_t k = 0; k < _walkListCount; ++k) {
             const WalkList& l = _walkLists[k];
             if (walked.key != 0 ? l.key == walked.key
@@ -164,6 +167,9 @@ private:
     // Made rarely (once per kind of walk), so the list is exactly as long as it needs to be.
     std::unique_ptr<WalkList[]> _walkLists;
     size_t _walkListCount = 0;
+    // The first walk list's key and rows, kept here so that a walk finds them one step sooner.
+    uint64_t _firstWalkKey = 0;
+    IComponent* const* _firstWalkRows = nullptr;
 };
 
 // The entities a collector holds: each once, in the order first added. Membership is a mark
