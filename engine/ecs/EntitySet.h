@@ -114,14 +114,11 @@ public:
     }
     // The walk list of these indices: a row per member in the order of items(), the instances
     // of a row in the order of the indices. nullptr until made.
-    [[gnu::always_inline]] IComponent* const* FindWalkRows(const IndexBits& walked) const {
-        if (walked.key != 0 && walked.key == _firstWalkKey) [[likely]] {
-            return _firstWalkRows;
-        }
+    [[nodiscard]] IComponent* const* FindWalkRows(const IndexBits& walked) const {
         for (size_t k = 0; k < _walkListCount; ++k) {
             const WalkList& l = _walkLists[k];
             if (walked.key != 0 ? l.key == walked.key
-                                : std::ranges::equal(walked.indices, l.indices)) [[likely]] {
+                                : std::ranges::equal(walked.indices, l.indices)) {
                 return l.rows.get();
             }
         }
@@ -132,6 +129,10 @@ public:
     // instance to SetMemberComponent).
     IComponent* const* MakeWalkList(const IndexBits& walked);
     [[nodiscard]] size_t walkListCount() const { return _walkListCount; }
+    // The first walk list's key (IndexBits::key, 0 when none or wider) and rows, for a walk
+    // to find it in one read.
+    [[nodiscard]] uint64_t firstWalkKey() const { return _firstWalkKey; }
+    [[nodiscard]] IComponent* const* firstWalkRows() const { return _firstWalkRows; }
     // The member at this slot now holds `component` at column `column` of walk list `list`;
     // nothing when the slot's entity is not a member.
     void SetMemberComponent(int slot, size_t list, size_t column, IComponent* component) {

@@ -22,7 +22,10 @@ void Group::MakeRoom(size_t slots) {
     }
 }
 
-IComponent* const* Group::MakeWalkList(const IndexBits& walked) {
+IComponent* const* Group::FindOrMakeWalkList(const IndexBits& walked) {
+    if (IComponent* const* rows = _entities.FindWalkRows(walked)) {
+        return rows;  // checked when made
+    }
     CheckMembersHold(walked);
     IComponent* const* rows = _entities.MakeWalkList(walked);
     const size_t list = _entities.walkListCount() - 1;

@@ -73,10 +73,10 @@ public:
     // CheckMembersHold otherwise). Made when first asked for, then kept current as members join,
     // leave and have one replaced.
     [[nodiscard]] IComponent* const* memberRows(const IndexBits& walked) {
-        if (IComponent* const* rows = _entities.FindWalkRows(walked)) [[likely]] {
-            return rows;  // checked when made
+        if (walked.key != 0 && walked.key == _entities.firstWalkKey()) [[likely]] {
+            return _entities.firstWalkRows();  // checked when made
         }
-        return MakeWalkList(walked);
+        return FindOrMakeWalkList(walked);
     }
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
@@ -185,7 +185,7 @@ private:
     std::vector<Observer> _observers;
     void OnObserversChanged();
     void RefuseWhileDelivering(const char* change) const;
-    [[gnu::noinline]] IComponent* const* MakeWalkList(const IndexBits& walked);
+    [[gnu::noinline]] IComponent* const* FindOrMakeWalkList(const IndexBits& walked);
 };
 
 }  // namespace Brindlewood::Engine
