@@ -118,7 +118,8 @@ public:
         for (size_t k = 0; k < _walkListCount; ++k) {
             const WalkList& l = _walkLists[k];
             if (walked.key != 0 ? l.key == walked.key
-                                : std::ranges::equal(walked.indices, l.indices)) {
+                                : std::equal(walked.indices.begin(), walked.indices.end(),
+                                             l.indices.begin(), l.indices.end())) {
                 return l.rows.get();
             }
         }
