@@ -484,20 +484,14 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
 [[gnu::always_inline]] inline void Context::DispatchPendingChanges(std::span<Group* const> groups,
                                                                    Entity* entity, int index,
                                                                    IComponent* component) {
-    ++_dispatchDepth;
-    try {
-        for (Group* g : groups) {
-            Group::Change change = g->pendingChange;
-            if (change != Group::Change::None) {
-                g->pendingChange = Group::Change::None;
-                g->Dispatch(change, entity, index, component);
-            }
+    const DeliveryScope delivering(_dispatchDepth);
+    for (Group* g : groups) {
+        Group::Change change = g->pendingChange;
+        if (change != Group::Change::None) {
+            g->pendingChange = Group::Change::None;
+            g->Dispatch(change, entity, index, component);
         }
-    } catch (...) {
-        --_dispatchDepth;
-        throw;
     }
-    --_dispatchDepth;
 }
 
 [[gnu::always_inline]] inline void Context::OnComponentReplaced(Entity* entity, int index,
@@ -532,14 +526,8 @@ void Context::ThrowChangedWhileDelivering(const Entity* entity) const {
                 l.collector->CollectUnretained(entity, slot);
             }
         } else {
-            ++_replaceNoticeDepth;
-            try {
-                l.observer->OnEntityReplaced(*l.group, entity, index, previous, current);
-            } catch (...) {
-                --_replaceNoticeDepth;
-                throw;
-            }
-            --_replaceNoticeDepth;
+            const DeliveryScope delivering(_replaceNoticeDepth);
+            l.observer->OnEntityReplaced(*l.group, entity, index, previous, current);
         }
     }
 }

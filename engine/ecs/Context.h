@@ -264,6 +264,18 @@ private:
     bool _trackerCountsCollectors = false;
     int _dispatchDepth = 0;
     int _replaceNoticeDepth = 0;  // observers being told of a replace
+    // Counts one delivery to observers in a depth for as long as it lasts, also when an
+    // observer throws.
+    class DeliveryScope {
+    public:
+        explicit DeliveryScope(int& depth) : _depth(depth) { ++_depth; }
+        ~DeliveryScope() { --_depth; }
+        DeliveryScope(const DeliveryScope&) = delete;
+        DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+    private:
+        int& _depth;
+    };
 };
 
 }  // namespace Brindlewood::Engine

@@ -41,8 +41,8 @@ void EntitySet::Reserve(size_t capacity) {
     std::copy_n(_items.get(), _size, items.get());
     for (size_t k = 0; k < _walkListCount; ++k) {
         WalkList& list = _walkLists[k];
-        auto rows = std::make_unique<IComponent*[]>(capacity * list.width);
-        std::copy_n(list.rows.get(), _size * list.width, rows.get());
+        auto rows = std::make_unique<IComponent*[]>(capacity * list.width());
+        std::copy_n(list.rows.get(), _size * list.width(), rows.get());
         list.rows = std::move(rows);
     }
     _items = std::move(items);
@@ -54,8 +54,8 @@ void EntitySet::Reserve(size_t capacity) {
 
 void EntitySet::WalkList::Fill(const Entity* entity, size_t at) {
     IComponent* const* const cells = entity->cells();
-    IComponent** const row = &rows[at * width];
-    for (size_t j = 0; j < width; ++j) {
+    IComponent** const row = &rows[at * width()];
+    for (size_t j = 0; j < indices.size(); ++j) {
         row[j] = cells[static_cast<size_t>(indices[j]) * Entity::kBlockSlots];
     }
 }
@@ -66,6 +66,13 @@ void EntitySet::ListWalked(const Entity* entity, size_t at) {
     }
 }
 
+void EntitySet::MoveWalked(size_t from, size_t to) {
+    for (size_t k = 0; k < _walkListCount; ++k) {
+        WalkList& list = _walkLists[k];
+        std::copy_n(&list.rows[from * list.width()], list.width(), &list.rows[to * list.width()]);
+    }
+}
+
 IComponent* const* EntitySet::MakeWalkList(const IndexBits& walked) {
     const std::span<const int> indices = walked.indices;
     auto lists = std::make_unique<WalkList[]>(_walkListCount + 1);
@@ -73,8 +80,7 @@ IComponent* const* EntitySet::MakeWalkList(const IndexBits& walked) {
     WalkList& list = lists[_walkListCount];
     list.key = walked.key;
     list.indices.assign(indices.begin(), indices.end());
-    list.width = indices.size();
-    list.rows = std::make_unique<IComponent*[]>(_capacity * list.width);
+    list.rows = std::make_unique<IComponent*[]>(_capacity * list.width());
     for (size_t i = 0; i < _size; ++i) {
         list.Fill(_items[i], i);
     }

@@ -98,11 +98,7 @@ public:
         positions[s] = -1;
         _size = last;
         if (_walkListCount != 0) [[unlikely]] {
-            for (size_t k = 0; k < _walkListCount; ++k) {
-                WalkList& list = _walkLists[k];
-                std::copy_n(&list.rows[last * list.width], list.width,
-                            &list.rows[position * list.width]);
-            }
+            MoveWalked(last, position);
         }
         return true;
     }
@@ -140,7 +136,7 @@ public:
         const int position = _positionBySlot[static_cast<size_t>(slot)];
         if (position >= 0) {
             WalkList& l = _walkLists[list];
-            l.rows[static_cast<size_t>(position) * l.width + column] = component;
+            l.rows[static_cast<size_t>(position) * l.width() + column] = component;
         }
     }
 
@@ -150,12 +146,14 @@ private:
     void Reserve(size_t capacity);
     // Writes the new member at `at` into every walk list.
     [[gnu::noinline]] void ListWalked(const Entity* entity, size_t at);
+    // Moves the member at `from` to `to` in every walk list.
+    [[gnu::noinline]] void MoveWalked(size_t from, size_t to);
 
     struct WalkList {
         uint64_t key;  // IndexBits::key
         std::vector<int> indices;
-        size_t width = 0;  // indices.size()
         std::unique_ptr<IComponent*[]> rows;
+        [[nodiscard]] size_t width() const { return indices.size(); }
         // Row `at` made from this entity's cells.
         void Fill(const Entity* entity, size_t at);
     };
