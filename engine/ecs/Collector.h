@@ -107,7 +107,7 @@ private:
         return;
     }
     first->CollectUnretained(entity, slot);
-    if (!_moreCollecting[at].empty()) [[unlikely]] {
+    if (_hasMoreCollecting[at]) [[unlikely]] {
         for (Collector* c : _moreCollecting[at]) {
             c->CollectUnretained(entity, slot);
         }

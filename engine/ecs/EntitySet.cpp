@@ -23,10 +23,12 @@ void GrowSlotTable(std::unique_ptr<T[]>& table, size_t& count, size_t slot, T em
 
 void EntitySet::Grow(size_t slot) {
     GrowSlotTable(_positionBySlot, _slotCount, slot, -1);
+    Reserve(_slotCount);
 }
 
 void MarkedEntityList::Grow(size_t slot) {
     GrowSlotTable(_markBySlot, _slotCount, slot, uint32_t{0});
+    Reserve(_slotCount);
 }
 
 void MarkedEntityList::Reserve(size_t capacity) {

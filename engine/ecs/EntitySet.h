@@ -11,10 +11,8 @@
 
 namespace Brindlewood::Engine {
 
-// Room for the members of a typical group or collector and for the slots of a context's
-// entities during a level, so that play does not grow them.
+// Room for the slots of a context's entities during a level, so that play does not grow them.
 inline constexpr size_t kInitialEntitySlots = 256;
-inline constexpr size_t kInitialMembers = 16;
 
 // An unordered set of entities of one context with O(1) add, remove and lookup, keyed by the
 // entities' storage slots. Members are listed in the order they were added until one is
@@ -22,7 +20,8 @@ inline constexpr size_t kInitialMembers = 16;
 // entity, which costs less than keeping the members' slots in a list of their own).
 // A group's slot table is grown by its context whenever the context makes room for more entity
 // objects (see Group::MakeRoom), so recycled entities never allocate here and a group's changes
-// index the table without a check (AddInRoom, RemoveSlotInRoom). The set can also keep walk
+// index the table without a check (AddInRoom, RemoveSlotInRoom). There is a member per slot at
+// most, so the members' list grows with the slot table and an add never checks for room. The set can also keep walk
 // lists: for some component indices its members all hold, a row per member of its instances at
 // those indices, in member order, so that a walk reads one packed list and the instances without
 // touching the entity objects or their cells. A walk list is made the first time it is asked for
@@ -31,10 +30,7 @@ inline constexpr size_t kInitialMembers = 16;
 // one count and one room, so a change keeps them in step with a single check.
 class EntitySet {
 public:
-    EntitySet() {
-        Grow(kInitialEntitySlots - 1);
-        Reserve(kInitialMembers);
-    }
+    EntitySet() { Grow(kInitialEntitySlots - 1); }
     EntitySet(const EntitySet&) = delete;
     EntitySet& operator=(const EntitySet&) = delete;
 
@@ -61,10 +57,7 @@ public:
         if (_positionBySlot[s] >= 0) {
             return false;
         }
-        const size_t at = _size;
-        if (at == _capacity) [[unlikely]] {
-            Reserve(_capacity * 2);
-        }
+        const size_t at = _size;  // below _capacity: the slot is not a member yet
         // Each list's address read once: the stores below cannot move them.
         int* const positions = _positionBySlot.get();
         Entity** const items = _items.get();
@@ -141,7 +134,7 @@ public:
     }
 
 private:
-    // Room for slots up to and including `slot`.
+    // Room for slots up to and including `slot`, and for a member at each.
     void Grow(size_t slot);
     void Reserve(size_t capacity);
     // Writes the new member at `at` into every walk list.
@@ -175,13 +168,11 @@ private:
 // The entities a collector holds: each once, in the order first added. Membership is a mark
 // per entity slot equal to the list's current generation, so emptying the list is a new
 // generation and touches no entity. Nothing is ever taken out on its own. The groups a collector
-// listens to keep room in its slot table for every entity of their context (Group::MakeRoom).
+// listens to keep room in its slot table for every entity of their context (Group::MakeRoom),
+// and the list has room for an entity per slot.
 class MarkedEntityList {
 public:
-    MarkedEntityList() {
-        Grow(kInitialEntitySlots - 1);
-        Reserve(kInitialMembers);
-    }
+    MarkedEntityList() { Grow(kInitialEntitySlots - 1); }
     MarkedEntityList(const MarkedEntityList&) = delete;
     MarkedEntityList& operator=(const MarkedEntityList&) = delete;
 
@@ -203,10 +194,7 @@ public:
             return false;
         }
         mark = generation;
-        const size_t at = _size;
-        if (at == _capacity) [[unlikely]] {
-            Reserve(_capacity * 2);
-        }
+        const size_t at = _size;  // below _capacity: each slot is held once at most
         _items[at] = entity;
         _size = at + 1;
         return true;
@@ -226,7 +214,7 @@ public:
     }
 
 private:
-    // Room for slots up to and including `slot`.
+    // Room for slots up to and including `slot`, and for an entity at each.
     void Grow(size_t slot);
     void Reserve(size_t capacity);
 

@@ -124,6 +124,7 @@ void Group::OnObserversChanged() {
     _collectorsOnly = true;
     for (size_t at = 0; at < 3; ++at) {
         _firstCollecting[at] = nullptr;
+        _hasMoreCollecting[at] = false;
         _moreCollecting[at].clear();
     }
     auto collecting = [this](Change change, Collector* collector) {
@@ -132,6 +133,7 @@ void Group::OnObserversChanged() {
             _firstCollecting[at] = collector;
         } else {
             _moreCollecting[at].push_back(collector);
+            _hasMoreCollecting[at] = true;
         }
     };
     for (const Observer& o : _observers) {

@@ -169,8 +169,9 @@ private:
     bool _collectorsOnly = true;  // every observer is a collector
     // When every observer is a collector: by change (none, added, removed), the first
     // collector that collects it, kept here so that it is one load away, and the others, in
-    // the order they were added.
+    // the order they were added (whether there are any is a byte beside the first).
     Collector* _firstCollecting[3] = {};
+    bool _hasMoreCollecting[3] = {};
     std::vector<Collector*> _moreCollecting[3];
     Context& _context;
     uint64_t _snapshotVersion = 0;  // the membership the snapshot cache was last checked at

@@ -68,7 +68,7 @@ public:
         IComponent* const* const rows = group.memberRows(kWalked);
         const uint64_t version = group.membershipVersion();
         const std::span<Entity* const> members = group.members();
-        WalkRows<Cs...>(f, members, rows, version, std::index_sequence_for<Cs...>{});
+        WalkRows<Cs...>(group, f, members, rows, version, std::index_sequence_for<Cs...>{});
     }
 
     // Walks the live members: no member may join or leave during the walk.
@@ -80,9 +80,9 @@ public:
 
 private:
     template <class... Cs, class F, size_t... kColumn>
-    void WalkRows(F& f, std::span<Entity* const> members, IComponent* const* rows,
-                  uint64_t version, std::index_sequence<kColumn...>) const {
-        const Group& group = *_group;
+    static void WalkRows(const Group& group, F& f, std::span<Entity* const> members,
+                         IComponent* const* rows, uint64_t version,
+                         std::index_sequence<kColumn...>) {
         constexpr size_t kWidth = sizeof...(Cs);
         Entity* const* member = members.data();
         IComponent* const* const end = rows + members.size() * kWidth;
