@@ -114,4 +114,41 @@ private:
     }
 }
 
+[[gnu::always_inline]] inline bool Group::ChangeAndTellWithoutCalls(bool lostRequired,
+                                                                    Entity* entity, int slot,
+                                                                    uint64_t bits0,
+                                                                    uint64_t bits1) {
+    if (!lostRequired) {
+        const Matcher::MaskAnswer answer = _matcher.MatchesByMasks(bits0, bits1);
+        if (answer == Matcher::MaskAnswer::AskIndices) [[unlikely]] {
+            return false;
+        }
+        if (answer == Matcher::MaskAnswer::Yes) {
+            return _entities.ContainsSlotInRoom(slot) ||
+                   ApplyWithoutCalls<Change::Added>(entity, slot);
+        }
+    }
+    return !_entities.ContainsSlotInRoom(slot) || ApplyWithoutCalls<Change::Removed>(entity, slot);
+}
+
+template <Group::Change kChange>
+[[gnu::always_inline]] inline bool Group::ApplyWithoutCalls(Entity* entity, int slot) {
+    constexpr auto kAt = static_cast<size_t>(kChange);
+    Collector* const first = _firstCollecting[kAt];
+    if (_entities.walkListCount() != 0 ||
+        (first != nullptr && (_hasMoreCollecting[kAt] || first->_collected.empty()))) [[unlikely]] {
+        return false;
+    }
+    if constexpr (kChange == Change::Added) {
+        _entities.AddInRoom(entity, slot);
+    } else {
+        _entities.RemoveSlotInRoom(slot);
+    }
+    ++_membershipVersion;
+    if (first != nullptr) {
+        first->_collected.AddInRoom(entity, slot);  // it holds some already: it is busy
+    }
+    return true;
+}
+
 }  // namespace Brindlewood::Engine

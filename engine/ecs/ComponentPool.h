@@ -31,6 +31,9 @@ public:
         }
         _items[_size++] = component;
     }
+    [[nodiscard]] bool hasRoom() const { return _size != _capacity; }
+    // push_back, when the pool has room.
+    [[gnu::always_inline]] void PushInRoom(IComponent* component) { _items[_size++] = component; }
     // The top instance, taken off; the pool must not be empty.
     [[gnu::always_inline]] IComponent* Take() { return _items[--_size]; }
     void clear() { _size = 0; }

@@ -418,34 +418,62 @@ template <bool kRemoved>
 }
 
 template <bool kRemoved>
+[[gnu::noinline]] void Context::UpdateGroupsTellingCollectorsFrom(Group* const* groups,
+                                                                  const uint8_t* requiring,
+                                                                  size_t count, Entity* entity) {
+    UpdateGroupsTellingCollectors<kRemoved>(groups, requiring, count, entity);
+}
+
+template <bool kRemoved>
 [[gnu::always_inline]] inline void Context::UpdateGroupsAddedOrRemoved(Entity* entity, int index,
-                                                                       IComponent* component) {
-    const ComponentIndexRecord& record = entity->_pools[index];
-    if (record.inlineCollectorsOnly && _dispatchDepth == 0) [[likely]] {
-        UpdateGroupsTellingCollectors<kRemoved>(record.groups, record.requiring, record.groupCount,
-                                                entity);
+                                                                       IComponent* component,
+                                                                       IComponent* recycled) {
+    ComponentIndexRecord& record = entity->_pools[index];
+    if (record.inlineCollectorsOnly && _dispatchDepth == 0 &&
+        (recycled == nullptr || record.hasRoom())) [[likely]] {
+        // Collectors never see the instance, so it can go back to the pool first. As long as
+        // no group's change needs a call, none is made here, and a change saves no registers:
+        // the first group that needs one and those after it are brought up to date out of line.
+        if (recycled != nullptr) {
+            record.PushInRoom(recycled);
+        }
+        const int slot = entity->_slot;
+        const uint64_t* const bits = entity->_presentInline;
+        Group* const* const end = record.groups + record.groupCount;
+        const uint8_t* requiring = record.requiring;
+        for (Group* const* at = record.groups; at != end; ++at, ++requiring) {
+            if (!(*at)->ChangeAndTellWithoutCalls(kRemoved && *requiring != 0, entity, slot,
+                                                  bits[0], bits[1])) [[unlikely]] {
+                UpdateGroupsTellingCollectorsFrom<kRemoved>(at, requiring,
+                                                            static_cast<size_t>(end - at), entity);
+                return;
+            }
+        }
         return;
     }
-    UpdateGroupsOutOfLine<kRemoved>(entity, index, component);
+    UpdateGroupsOutOfLine<kRemoved>(entity, index, component, recycled);
 }
 
 template <bool kRemoved>
 [[gnu::noinline]] void Context::UpdateGroupsOutOfLine(Entity* entity, int index,
-                                                      IComponent* component) {
+                                                      IComponent* component,
+                                                      IComponent* recycled) {
     const auto i = static_cast<size_t>(index);
     const std::vector<Group*>& groups = _groupsForIndex[i];
-    if (groups.empty()) {
-        return;
+    if (!groups.empty()) {
+        if (_dispatchDepth > 0) {
+            entity->TakeBackChange(index, component, kRemoved);
+            ThrowChangedWhileDelivering(entity);
+        }
+        if (_componentPools[i].collectorsOnly) {
+            UpdateGroupsTellingCollectors<kRemoved>(groups.data(), _groupRequiresIndex[i].data(),
+                                                    groups.size(), entity);
+        } else {
+            UpdateGroupsThenTell<kRemoved>(entity, index, component);
+        }
     }
-    if (_dispatchDepth > 0) {
-        entity->TakeBackChange(index, component, kRemoved);
-        ThrowChangedWhileDelivering(entity);
-    }
-    if (_componentPools[i].collectorsOnly) {
-        UpdateGroupsTellingCollectors<kRemoved>(groups.data(), _groupRequiresIndex[i].data(),
-                                                groups.size(), entity);
-    } else {
-        UpdateGroupsThenTell<kRemoved>(entity, index, component);
+    if (recycled != nullptr) {
+        _componentPools[i].push_back(recycled);
     }
 }
 
@@ -537,14 +565,12 @@ void Entity::NotifyReplaced(int index, IComponent* previous, IComponent* current
 }
 
 void Entity::NotifyAdded(int index, IComponent* component) {
-    _context->UpdateGroupsAddedOrRemoved<false>(this, index, component);
+    _context->UpdateGroupsAddedOrRemoved<false>(this, index, component, nullptr);
 }
 
 void Entity::NotifyRemoved(int index, IComponent* component, const IComponent* kept) {
-    _context->UpdateGroupsAddedOrRemoved<true>(this, index, component);
-    if (component != kept) {
-        _pools[index].push_back(component);
-    }
+    _context->UpdateGroupsAddedOrRemoved<true>(this, index, component,
+                                               component != kept ? component : nullptr);
 }
 
 // Beside the groups' updates, so that a destroy keeps its removals in one loop.
@@ -555,8 +581,7 @@ void Entity::NotifyRemoved(int index, IComponent* component, const IComponent* k
         IComponent* previous = cell;
         cell = nullptr;
         bits &= bits - 1;
-        _context->UpdateGroupsAddedOrRemoved<true>(this, index, previous);
-        _pools[index].push_back(previous);
+        _context->UpdateGroupsAddedOrRemoved<true>(this, index, previous, previous);
     }
 }
 

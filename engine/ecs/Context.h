@@ -129,8 +129,10 @@ private:
     void OnEntityReleased(Entity* entity);
     void DestroyEntity(Entity* entity);
     // kRemoved: the entity has just lost the component at index (else it has just gained it).
+    // `recycled` (or nullptr) goes back to the index's pool once nobody can see it.
     template <bool kRemoved>
-    void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component);
+    void UpdateGroupsAddedOrRemoved(Entity* entity, int index, IComponent* component,
+                                    IComponent* recycled);
     // The same when not only collectors listen: every group is brought up to date before any
     // observer hears of it.
     template <bool kRemoved>
@@ -139,12 +141,17 @@ private:
     // error while an event is delivered, more groups than the record holds, or observers
     // other than collectors.
     template <bool kRemoved>
-    void UpdateGroupsOutOfLine(Entity* entity, int index, IComponent* component);
+    void UpdateGroupsOutOfLine(Entity* entity, int index, IComponent* component,
+                               IComponent* recycled);
     // Brings each group up to date and tells its collectors at once (see
     // ComponentIndexRecord::inlineCollectorsOnly).
     template <bool kRemoved>
     static void UpdateGroupsTellingCollectors(Group* const* groups, const uint8_t* requiring,
                                               size_t count, Entity* entity);
+    // The same, out of line, for the groups from the first whose change needs a call.
+    template <bool kRemoved>
+    static void UpdateGroupsTellingCollectorsFrom(Group* const* groups, const uint8_t* requiring,
+                                                  size_t count, Entity* entity);
     // Brings the list of what a change at this index reads first up to date.
     void ListGroupsOfIndex(int index);
     [[noreturn]] void ThrowChangedWhileDelivering(const Entity* entity) const;

@@ -43,6 +43,10 @@ public:
         const auto s = static_cast<size_t>(slot);
         return s < _slotCount && _positionBySlot[s] >= 0;
     }
+    // ContainsSlot, for a slot the slot table has room for (see MakeRoom).
+    [[nodiscard]] bool ContainsSlotInRoom(int slot) const {
+        return _positionBySlot[static_cast<size_t>(slot)] >= 0;
+    }
     [[gnu::always_inline]] bool Add(Entity* entity) { return Add(entity, entity->slot()); }
     // The same, with the entity's slot already at hand.
     [[gnu::always_inline]] bool Add(Entity* entity, int slot) {

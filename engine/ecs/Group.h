@@ -146,6 +146,16 @@ public:
     // hold in its entities: the change told to the collectors that collect it, in order.
     // Defined in Collector.h.
     [[gnu::always_inline]] inline void TellCollectors(Change change, Entity* entity, int slot);
+    // HandleEntity (RemoveSlot when the entity has lost a component the matcher requires) and
+    // then TellCollectors, for a change that needs no call: false, with nothing done, when it
+    // would need one (the matcher must read the entity's indices, a walk list is kept, or the
+    // collector told is not the only one or is about to become busy). Defined in Collector.h.
+    [[gnu::always_inline]] inline bool ChangeAndTellWithoutCalls(bool lostRequired, Entity* entity,
+                                                                 int slot, uint64_t bits0,
+                                                                 uint64_t bits1);
+    // The change itself, once the member is known to join or leave; false as above.
+    template <Change kChange>
+    [[gnu::always_inline]] inline bool ApplyWithoutCalls(Entity* entity, int slot);
     void HandleEntitySilently(Entity* entity) { HandleEntity(entity); }
     // Room in the slot tables of the members and of the collectors told for every slot below
     // `slots`: the context makes it before it makes entity objects there, so that a change

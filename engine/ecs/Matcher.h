@@ -70,11 +70,21 @@ public:
     // none of together (the bits looked at must be exactly the all-of bits), then any of. A
     // matcher over higher indices has masks that never pass and answers by its indices.
     [[nodiscard]] bool Matches(const Entity& entity, uint64_t bits0, uint64_t bits1) const {
+        const MaskAnswer answer = MatchesByMasks(bits0, bits1);
+        return answer == MaskAnswer::AskIndices ? MatchesByIndices(entity)
+                                                : answer == MaskAnswer::Yes;
+    }
+    // The answer of the masks alone; AskIndices for a matcher over higher indices whose
+    // masks do not pass.
+    enum class MaskAnswer : uint8_t { No, Yes, AskIndices };
+    [[nodiscard]] MaskAnswer MatchesByMasks(uint64_t bits0, uint64_t bits1) const {
         if ((((bits0 & _caredMask[0]) ^ _allOfMask[0]) |
              ((bits1 & _caredMask[1]) ^ _allOfMask[1])) != 0) {
-            return !_masked && MatchesByIndices(entity);
+            return _masked ? MaskAnswer::No : MaskAnswer::AskIndices;
         }
-        return !_hasAnyOf || ((bits0 & _anyOfMask[0]) | (bits1 & _anyOfMask[1])) != 0;
+        return !_hasAnyOf || ((bits0 & _anyOfMask[0]) | (bits1 & _anyOfMask[1])) != 0
+                   ? MaskAnswer::Yes
+                   : MaskAnswer::No;
     }
 
     // Whether every entity it matches holds each of these indices, all below 128.
