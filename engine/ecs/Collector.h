@@ -135,8 +135,11 @@ template <Group::Change kChange>
 [[gnu::always_inline]] inline bool Group::ApplyWithoutCalls(Entity* entity, int slot) {
     constexpr auto kAt = static_cast<size_t>(kChange);
     Collector* const first = _firstCollecting[kAt];
-    if (_entities.walkListCount() != 0 ||
-        (first != nullptr && (_hasMoreCollecting[kAt] || first->_collected.empty()))) [[unlikely]] {
+    const bool plain =
+        kChange == Change::Added ? _entities.joinsWithoutCalls() : _entities.leavesWithoutCalls();
+    if (!plain ||
+        (first != nullptr && (_hasMoreCollecting[kAt] || !first->_collected.addsWithoutCalls())))
+        [[unlikely]] {
         return false;
     }
     if constexpr (kChange == Change::Added) {
@@ -146,7 +149,7 @@ template <Group::Change kChange>
     }
     ++_membershipVersion;
     if (first != nullptr) {
-        first->_collected.AddInRoom(entity, slot);  // it holds some already: it is busy
+        first->_collected.AddInRoomWithoutCalls(entity, slot);
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 namespace Brindlewood::Engine {
@@ -12,6 +14,18 @@ struct IComponent {
     // Flags have no fields and share one instance per flag type, which the framework never frees.
     virtual bool IsSharedInstance() const { return false; }
 };
+
+// Whether fields of these types can be copied as bytes: a component whose fields all can
+// says so with `static constexpr bool kPlain = kPlainFields<decltype(field)...>;` (the entity
+// generator writes it), and a walk then keeps copies of its instances side by side instead of
+// pointers to them.
+template <class... Fields>
+inline constexpr bool kPlainFields = (std::is_trivially_copyable_v<Fields> && ...);
+
+template <class C>
+concept PlainComponent = std::derived_from<C, IComponent> && std::is_final_v<C> && requires {
+    { C::kPlain } -> std::convertible_to<bool>;
+} && C::kPlain;
 
 // A component type as the framework reports it: its readable full name and its C++ type.
 struct ComponentType {

@@ -456,8 +456,7 @@ template <bool kRemoved>
 
 template <bool kRemoved>
 [[gnu::noinline]] void Context::UpdateGroupsOutOfLine(Entity* entity, int index,
-                                                      IComponent* component,
-                                                      IComponent* recycled) {
+                                                      IComponent* component, IComponent* recycled) {
     const auto i = static_cast<size_t>(index);
     const std::vector<Group*>& groups = _groupsForIndex[i];
     if (!groups.empty()) {

@@ -22,12 +22,13 @@ void Group::MakeRoom(size_t slots) {
     }
 }
 
-IComponent* const* Group::FindOrMakeWalkList(const IndexBits& walked) {
-    if (IComponent* const* rows = _entities.FindWalkRows(walked)) {
+const std::byte* Group::FindOrMakeWalkList(const WalkShape& shape) {
+    const IndexBits& walked = shape.walked;
+    if (const std::byte* rows = _entities.FindWalkRows(walked)) {
         return rows;  // checked when made
     }
     CheckMembersHold(walked);
-    IComponent* const* rows = _entities.MakeWalkList(walked);
+    const std::byte* rows = _entities.MakeWalkList(shape);
     const size_t list = _entities.walkListCount() - 1;
     for (size_t column = 0; column < walked.indices.size(); ++column) {
         _context.OnMemberColumnMade(walked.indices[column], {&_entities, list, column});

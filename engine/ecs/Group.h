@@ -68,15 +68,16 @@ public:
 
     // The live members, for walks during which no member joins or leaves.
     [[nodiscard]] std::span<Entity* const> members() const { return _entities.items(); }
-    // The members' instances of the components at these indices, a row of them per member in
-    // the order of members(); the matcher must require each index (an EcsError from
-    // CheckMembersHold otherwise). Made when first asked for, then kept current as members join,
-    // leave and have one replaced.
-    [[nodiscard]] IComponent* const* memberRows(const IndexBits& walked) {
-        if (walked.key != 0 && walked.key == _entities.firstWalkKey()) [[likely]] {
+    // The rows of a walk of this shape (see WalkRow), one per member in the order of members();
+    // the matcher must require each walked index (an EcsError from CheckMembersHold
+    // otherwise). Made when first asked for, then kept current as members join, leave and have
+    // one replaced. The shape must outlive the group (walks keep theirs in static storage).
+    [[nodiscard]] const std::byte* memberRows(const WalkShape& shape) {
+        const uint64_t key = shape.walked.key;
+        if (key != 0 && key == _entities.firstWalkKey()) [[likely]] {
             return _entities.firstWalkRows();  // checked when made
         }
-        return FindOrMakeWalkList(walked);
+        return FindOrMakeWalkList(shape);
     }
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
@@ -148,8 +149,9 @@ public:
     [[gnu::always_inline]] inline void TellCollectors(Change change, Entity* entity, int slot);
     // HandleEntity (RemoveSlot when the entity has lost a component the matcher requires) and
     // then TellCollectors, for a change that needs no call: false, with nothing done, when it
-    // would need one (the matcher must read the entity's indices, a walk list is kept, or the
-    // collector told is not the only one or is about to become busy). Defined in Collector.h.
+    // would need one (the matcher must read the entity's indices, the members' list must grow
+    // or has walk lists to keep, or the collector told is not the only one, is about to become
+    // busy or must grow). Defined in Collector.h.
     [[gnu::always_inline]] inline bool ChangeAndTellWithoutCalls(bool lostRequired, Entity* entity,
                                                                  int slot, uint64_t bits0,
                                                                  uint64_t bits1);
@@ -196,7 +198,7 @@ private:
     std::vector<Observer> _observers;
     void OnObserversChanged();
     void RefuseWhileDelivering(const char* change) const;
-    [[gnu::noinline]] IComponent* const* FindOrMakeWalkList(const IndexBits& walked);
+    [[gnu::noinline]] const std::byte* FindOrMakeWalkList(const WalkShape& shape);
 };
 
 }  // namespace Brindlewood::Engine

@@ -8,6 +8,7 @@
 
 #include "engine/ecs/EntitySnapshot.h"
 #include "engine/ecs/Group.h"
+#include "engine/ecs/WalkRow.h"
 
 namespace Brindlewood::Engine {
 
@@ -55,20 +56,23 @@ public:
     }
 
     // Walks the members handing f the components Cs... of each, read from the group's walk list
-    // of its members' instances (the entity objects are not read unless f takes the entity):
+    // for them (the entity objects are not read unless f takes the entity):
     // f(const C1&, const C2&, ...) or f(TEntity*, const C1&, ...). Every C must be one the
-    // group's matcher requires. No member may join or leave during the walk (an EcsError
-    // after the step that did it); replacing a component is fine, and the steps after it see
-    // the new one.
+    // group's matcher requires. A plain component (see PlainComponent) is handed as the walk
+    // list's copy of the member's instance, which a replace during the step rewrites in place;
+    // any other as the instance itself. No member may join or leave during the walk (an
+    // EcsError after the step that did it); replacing a component is fine, and the steps after
+    // it see the new one.
     template <class... Cs, class F>
     void Each(F&& f) const {
+        using Row = WalkRow<Cs...>;
         static constexpr int kIndices[] = {TEntity::template kIndexOf<Cs>...};
-        static constexpr IndexBits kWalked = IndexBits::Of(kIndices);
+        static constexpr WalkShape kShape{IndexBits::Of(kIndices), Row::kBytes, Row::kColumns};
         Group& group = *_group;
-        IComponent* const* const rows = group.memberRows(kWalked);
+        const std::byte* const rows = group.memberRows(kShape);
         const uint64_t version = group.membershipVersion();
         const std::span<Entity* const> members = group.members();
-        WalkRows<Cs...>(group, f, members, rows, version, std::index_sequence_for<Cs...>{});
+        WalkRows<Row, Cs...>(group, f, members, rows, version, std::index_sequence_for<Cs...>{});
     }
 
     // Walks the live members: no member may join or leave during the walk.
@@ -79,22 +83,20 @@ public:
     }
 
 private:
-    template <class... Cs, class F, size_t... kColumn>
+    template <class Row, class... Cs, class F, size_t... kColumn>
     static void WalkRows(const Group& group, F& f, std::span<Entity* const> members,
-                         IComponent* const* rows, uint64_t version,
-                         std::index_sequence<kColumn...>) {
-        constexpr size_t kWidth = sizeof...(Cs);
+                         const std::byte* rows, uint64_t version, std::index_sequence<kColumn...>) {
         Entity* const* member = members.data();
-        IComponent* const* const end = rows + members.size() * kWidth;
+        const std::byte* const end = rows + members.size() * Row::kBytes;
         // Two steps a turn: the loop is then as fast wherever the compiler places it (a short
         // loop that crosses a 64-byte line of code is up to a third slower on the machines we
         // measure on).
 #pragma GCC unroll 2
-        for (IComponent* const* row = rows; row != end; row += kWidth, ++member) {
+        for (const std::byte* row = rows; row != end; row += Row::kBytes, ++member) {
             if constexpr (std::is_invocable_v<F&, TEntity*, const Cs&...>) {
-                f(static_cast<TEntity*>(*member), static_cast<const Cs&>(*row[kColumn])...);
+                f(static_cast<TEntity*>(*member), Row::template Get<kColumn, Cs>(row)...);
             } else {
-                f(static_cast<const Cs&>(*row[kColumn])...);
+                f(Row::template Get<kColumn, Cs>(row)...);
             }
             if (group.membershipVersion() != version) [[unlikely]] {
                 group.ThrowChangedDuringWalk();

@@ -351,7 +351,11 @@ struct Generator {
         for (const auto& f : c.fields) {
             h << "    " << CppType(catalog, f.type) << " " << f.name << "{};\n";
         }
-        h << "};\n\n";
+        h << "    static constexpr bool kPlain = " << kEngine << "::kPlainFields<";
+        for (size_t i = 0; i < c.fields.size(); ++i) {
+            h << (i == 0 ? "" : ", ") << "decltype(" << c.fields[i].name << ")";
+        }
+        h << ">;\n};\n\n";
     }
 
     void EmitSharedInterfaces() {

@@ -12,9 +12,11 @@ namespace EcsTest {
 
 using namespace Brindlewood::Engine;
 
+// Plain: walks keep copies of it. The others are walked by their instances.
 struct Position final : IComponent {
     float x = 0;
     float y = 0;
+    static constexpr bool kPlain = kPlainFields<decltype(x), decltype(y)>;
 };
 struct Health final : IComponent {
     int value = 0;
@@ -61,7 +63,9 @@ public:
         c->y = y;
         ReplaceComponent(kPosition, c);
     }
-    Position& position() const { return *static_cast<Position*>(GetComponent(kPosition)); }
+    const Position& position() const {
+        return *static_cast<const Position*>(GetComponent(kPosition));
+    }
     void AddHealth(int v) {
         auto* c = CreateComponent<Health>(kHealth);
         c->value = v;

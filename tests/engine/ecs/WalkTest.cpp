@@ -225,3 +225,58 @@ TEST(Walk, WalksOfManyComponentsEachReadTheirOwnInstancesInTheirOwnOrder) {
             << "pass " << pass;
     }
 }
+
+// Entities made during a walk, however many, need room in every group of the context; the
+// members and rows a walk is reading must stay where they are while they do.
+TEST(Walk, StepsThatMakeManyOtherEntitiesWalkOnOverTheSameMembers) {
+    TestContext ctx;
+    TestGroup group(ctx.GetGroup(Matcher::AllOf({kHealth, kPosition})));
+    TestGroup named(ctx.GetGroup(Matcher::AllOf({kName})));
+    for (int i = 0; i < 4; ++i) {
+        TestEntity* e = ctx.Create();
+        e->AddHealth(i);
+        e->AddPosition(static_cast<float>(i), 0);
+    }
+    auto makeMany = [&] {
+        for (int k = 0; k < 300; ++k) {
+            ctx.Create()->AddName("spawned");
+        }
+    };
+    std::vector<int> walked;
+    group.Each<Health, Position>([&](const Health& h, const Position& p) {
+        walked.push_back(h.value + static_cast<int>(p.x));
+        makeMany();
+    });
+    EXPECT_EQ(walked, (std::vector<int>{0, 2, 4, 6}));
+    std::vector<int> iterated;
+    for (TestEntity* e : group) {
+        iterated.push_back(static_cast<const Health*>(e->GetComponent(kHealth))->value);
+        makeMany();
+    }
+    EXPECT_EQ(iterated, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(named.count(), 8 * 300);
+}
+
+// A plain component is walked as a copy kept beside the members; it must always hold what the
+// member's instance holds, also when the member replaces it during its own step.
+TEST(Walk, PlainComponentsAreHandedAsCopiesThatFollowEveryReplace) {
+    TestContext ctx;
+    TestGroup group(ctx.GetGroup(Matcher::AllOf({kPosition, kHealth})));
+    for (int i = 0; i < 3; ++i) {
+        TestEntity* e = ctx.Create();
+        e->AddPosition(static_cast<float>(i), 1);
+        e->AddHealth(i);
+    }
+    std::vector<float> during;
+    group.Each<Position, Health>([&](TestEntity* e, const Position& p, const Health& h) {
+        EXPECT_NE(&p, &e->position()) << "a copy, not the instance";
+        EXPECT_EQ(&h, e->GetComponent(kHealth)) << "not plain: the instance itself";
+        EXPECT_EQ(p.x, e->position().x);
+        e->ReplacePosition(p.x + 10, p.y);
+        during.push_back(p.x);  // the copy now holds the new one
+    });
+    EXPECT_EQ(during, (std::vector<float>{10, 11, 12}));
+    std::vector<float> after;
+    group.Each<Position>([&](const Position& p) { after.push_back(p.x + p.y); });
+    EXPECT_EQ(after, (std::vector<float>{11, 12, 13}));
+}
