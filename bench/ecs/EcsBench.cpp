@@ -257,7 +257,8 @@ void Walk2(benchmark::State& state, Sum sum) {
 
 }  // namespace
 
-// The group's walk, which reads the components by the members' cells.
+// The group's walk, which reads its walk list: both components are plain, so a row per member
+// holds copies of the two.
 static void BM_Walk2_Ours(benchmark::State& state) {
     Walk2(state, [](const GameGroup& tiles) {
         int sum = 0;
@@ -325,12 +326,11 @@ static void BM_Walk2_RefOwningGroup(benchmark::State& state) {
 }
 SIDE_BY_SIDE(BM_Walk2_RefOwningGroup);
 
-// What any store can do whose component instances stay where they are while their entity
-// holds them (as ours do: observers are handed the previous and the current instance, and a
-// reader may keep a reference): the owning group's order, but each member a packed pair of
-// pointers to its two instances, made one after the other as the game makes them. Nothing is
-// checked on the way. The owning group's lead over this is what packing the values themselves
-// in group order buys, which instances that never move can not have.
+// What a walk over instances that stay where they are can do (ours walks components that are
+// not plain that way): the owning group's order, but each member a packed pair of pointers to
+// its two instances, made one after the other as the game makes them. Nothing is checked on the
+// way. The owning group's lead over this is what packing the values themselves in group order
+// buys, which our walks of plain components do with copies.
 static void BM_Walk2_RefStableInstances(benchmark::State& state) {
     struct Row {
         const GridPositionComponent* position;
