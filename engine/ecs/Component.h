@@ -22,6 +22,7 @@ struct IComponent {
 template <class... Fields>
 inline constexpr bool kPlainFields = (std::is_trivially_copyable_v<Fields> && ...);
 
+// Final as well, so that every instance at its index is exactly a C and a copy loses nothing.
 template <class C>
 concept PlainComponent = std::derived_from<C, IComponent> && std::is_final_v<C> && requires {
     { C::kPlain } -> std::convertible_to<bool>;
