@@ -25,15 +25,15 @@ public:
     [[nodiscard]] IComponent* const* begin() const { return _items.get(); }
     [[nodiscard]] IComponent* const* end() const { return _items.get() + _size; }
 
-    [[gnu::always_inline]] void push_back(IComponent* component) {
-        if (_size == _capacity) [[unlikely]] {
-            Grow(_size + 1);
-        }
-        _items[_size++] = component;
-    }
     [[nodiscard]] bool hasRoom() const { return _size != _capacity; }
     // push_back, when the pool has room.
     [[gnu::always_inline]] void PushInRoom(IComponent* component) { _items[_size++] = component; }
+    [[gnu::always_inline]] void push_back(IComponent* component) {
+        if (!hasRoom()) [[unlikely]] {
+            Grow(_size + 1);
+        }
+        PushInRoom(component);
+    }
     // The top instance, taken off; the pool must not be empty.
     [[gnu::always_inline]] IComponent* Take() { return _items[--_size]; }
     void clear() { _size = 0; }
@@ -64,8 +64,8 @@ struct ReplaceListener {
 
 class EntitySet;
 
-// A column of a group's walk list (EntitySet::WalkRows): its members' instances at an index,
-// which a replace at the index keeps current.
+// A column of a group's walk list (see EntitySet): its members' components at an index, which
+// a replace at the index keeps current.
 struct MemberColumnRef {
     EntitySet* members;
     size_t list;

@@ -82,11 +82,8 @@ public:
     // Goes up whenever a member joins or leaves; a walk compares it to find out.
     [[nodiscard]] uint64_t membershipVersion() const { return _membershipVersion; }
     // Throws EcsError unless every member is sure to hold each of these indices (the
-    // matcher's all-of holds them).
+    // matcher's all-of holds them). Asked once per kind of walk, when its list is made.
     void CheckMembersHold(const IndexBits& bits) const {
-        if (bits.allBelow128 && _matcher.RequiresEach(bits)) [[likely]] {
-            return;
-        }
         for (int index : bits.indices) {
             if (!_matcher.Requires(index)) [[unlikely]] {
                 ThrowMembersNeedNotHold(index);

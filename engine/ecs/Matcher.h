@@ -13,12 +13,10 @@
 
 namespace Brindlewood::Engine {
 
-// Component indices, with those below 128 also as bits, made at compile time where the indices
-// are known then, so that testing them against a matcher is one step per word.
+// Component indices and, for up to four of them, one key of their bits, made at compile time
+// where the indices are known then, so that a walk finds its list by one comparison.
 struct IndexBits {
     std::span<const int> indices;
-    uint64_t words[2] = {};
-    bool allBelow128 = true;
     // The indices in their order, each plus one, 16 bits apiece, when there are at most four
     // (an index is below 65 535); 0 for more.
     uint64_t key = 0;
@@ -29,13 +27,6 @@ struct IndexBits {
         if (indices.size() <= 4) {
             for (size_t i = 0; i < indices.size(); ++i) {
                 bits.key |= static_cast<uint64_t>(indices[i] + 1) << (16 * i);
-            }
-        }
-        for (int index : indices) {
-            if (index < 0 || index >= 128) {
-                bits.allBelow128 = false;
-            } else {
-                bits.words[index / 64] |= uint64_t{1} << (index % 64);
             }
         }
         return bits;
@@ -87,11 +78,6 @@ public:
                    : MaskAnswer::No;
     }
 
-    // Whether every entity it matches holds each of these indices, all below 128.
-    [[nodiscard]] bool RequiresEach(const IndexBits& bits) const {
-        return _masked && (_allOfMask[0] & bits.words[0]) == bits.words[0] &&
-               (_allOfMask[1] & bits.words[1]) == bits.words[1];
-    }
     // Whether every entity it matches holds the component at index.
     [[nodiscard]] bool Requires(int index) const {
         if (_masked && static_cast<unsigned>(index) < 128U) {

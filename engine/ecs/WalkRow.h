@@ -57,16 +57,21 @@ struct WalkRow {
         (kOffsets[kCount - 1] + kSizes[kCount - 1] + kAlign - 1) / kAlign * kAlign;
     static_assert(kAlign <= alignof(std::max_align_t), "a walked component is over-aligned");
 
+    // The component a column at `at` holds: the copy itself, or the instance it points to.
+    template <class C>
+    [[gnu::always_inline]] static const C* At(const std::byte* at) {
+        if constexpr (kCopied<C>) {
+            return std::launder(reinterpret_cast<const C*>(at));
+        } else {
+            const C* instance;
+            std::memcpy(&instance, at, sizeof instance);
+            return instance;
+        }
+    }
     // The component of column k in the row at `row`.
     template <size_t k, class C>
     [[gnu::always_inline]] static const C& Get(const std::byte* row) {
-        if constexpr (kCopied<C>) {
-            return *std::launder(reinterpret_cast<const C*>(row + kOffsets[k]));
-        } else {
-            const C* instance;
-            std::memcpy(&instance, row + kOffsets[k], sizeof instance);
-            return *instance;
-        }
+        return *At<C>(row + kOffsets[k]);
     }
 
     template <class C>
@@ -80,13 +85,7 @@ struct WalkRow {
     }
     template <class C>
     static const IComponent* Read(const std::byte* at) {
-        if constexpr (kCopied<C>) {
-            return std::launder(reinterpret_cast<const C*>(at));
-        } else {
-            const C* instance;
-            std::memcpy(&instance, at, sizeof instance);
-            return instance;
-        }
+        return At<C>(at);
     }
 
     static constexpr std::array<WalkColumn, kCount> kColumns = [] {
